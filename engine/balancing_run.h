@@ -1,0 +1,33 @@
+#pragma once
+
+// A balancing run from a line file to its report, as the balancing window
+// and the batch tool start it: split the line file into the column files,
+// run the iterations, write the report into the results file, delete the
+// column files.
+//
+// The results file changes only when a run completes: the report is written
+// in full beside it and renamed over it, so a failed run leaves the last
+// completed report as it was. After any failure the column files stay on
+// disk as the failed step left them.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "balancing_state.h"
+#include "random.h"
+#include "run_outcome.h"
+#include "work_directory.h"
+
+namespace balanceamento {
+
+struct BalancingRun {
+  RunResult result;
+  std::string report;  // the results file's new content, when completed
+};
+
+BalancingRun BalanceLineFile(BalancingState& state, const WorkDirectory& work,
+                             const std::filesystem::path& lineFile, float cycleTime,
+                             std::int32_t iterationCount, DrawSource& draws);
+
+}  // namespace balanceamento

@@ -1,0 +1,142 @@
+#include "line_check.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+namespace balanceamento {
+
+bool IsInvalidLine(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::NoTasks:
+    case RunOutcome::MissingColumns:
+    case RunOutcome::TooManyTasks:
+    case RunOutcome::InvalidTaskNumber:
+    case RunOutcome::DuplicateTask:
+    case RunOutcome::UnknownPredecessor:
+    case RunOutcome::SelfPredecessor:
+    case RunOutcome::PrecedenceCycle:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<std::int64_t> ReadPredecessorField(std::string_view field) {
+  std::vector<std::int64_t> numbers;
+  constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  size_t i = 0;
+  while (i < field.size()) {
+    if (field[i] < '0' || field[i] > '9') {
+      ++i;
+      continue;
+    }
+    std::int64_t value = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+      const int digit = field[i] - '0';
+      value = value > (largest - digit) / 10 ? largest : value * 10 + digit;
+    }
+    if (value != 0) numbers.push_back(value);
+  }
+  return numbers;
+}
+
+namespace {
+
+// One cycle among the rows that a topological sweep could not order: walk
+// from the first such row to a predecessor that is also left, until a row
+// repeats. Returned in precedence order, starting at its first row in table
+// order.
+std::vector<std::int32_t> FindCycle(const std::vector<LoadedRow>& rows,
+                                    const std::array<RowSet, MaxTasks>& predecessors,
+                                    const RowSet& left) {
+  std::vector<int> walk;
+  std::vector<int> seenAt(rows.size(), -1);
+  int row = left.First();
+  while (seenAt[static_cast<size_t>(row)] < 0) {
+    seenAt[static_cast<size_t>(row)] = static_cast<int>(walk.size());
+    walk.push_back(row);
+    int next = -1;
+    predecessors[static_cast<size_t>(row)].ForEach([&](int p) {
+      if (next < 0 && left.Test(p)) next = p;
+    });
+    row = next;
+  }
+  std::vector<int> cycle(walk.begin() + seenAt[static_cast<size_t>(row)], walk.end());
+  std::reverse(cycle.begin(), cycle.end());  // predecessors first
+  std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+
+  std::vector<std::int32_t> tasks;
+  for (int r : cycle) tasks.push_back(rows[static_cast<size_t>(r)].number);
+  return tasks;
+}
+
+}  // namespace
+
+RunResult CheckLine(const std::vector<LoadedRow>& rows, std::array<RowSet, MaxTasks>& predecessors,
+                    std::array<RowSet, MaxTasks>& successors) {
+  RunResult result;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (!rows[row].numberValid) {
+      result.outcome = RunOutcome::InvalidTaskNumber;
+      result.line = static_cast<std::int64_t>(row) + 1;
+      return result;
+    }
+  }
+
+  std::unordered_map<std::int64_t, int> rowOf;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (!rowOf.emplace(rows[row].number, static_cast<int>(row)).second) {
+      result.outcome = RunOutcome::DuplicateTask;
+      result.task = rows[row].number;
+      return result;
+    }
+  }
+
+  for (size_t row = 0; row < rows.size(); ++row) {
+    predecessors[row].ClearAll();
+    successors[row].ClearAll();
+  }
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (std::int64_t named : rows[row].predecessors) {
+      result.task = rows[row].number;
+      result.predecessor = named;
+      if (named == rows[row].number) {
+        result.outcome = RunOutcome::SelfPredecessor;
+        return result;
+      }
+      const auto found = rowOf.find(named);
+      if (found == rowOf.end()) {
+        result.outcome = RunOutcome::UnknownPredecessor;
+        return result;
+      }
+      predecessors[row].Set(found->second);
+      successors[static_cast<size_t>(found->second)].Set(static_cast<int>(row));
+    }
+  }
+  result.task = result.predecessor = 0;
+
+  // Topological sweep: rows whose predecessors are all ordered are ordered.
+  RowSet left = RowSet::FirstRows(static_cast<int>(rows.size()));
+  std::vector<int> waiting(rows.size());
+  std::vector<int> ready;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    waiting[row] = predecessors[row].Count();
+    if (waiting[row] == 0) ready.push_back(static_cast<int>(row));
+  }
+  while (!ready.empty()) {
+    const int row = ready.back();
+    ready.pop_back();
+    left.Clear(row);
+    successors[static_cast<size_t>(row)].ForEach([&](int s) {
+      if (--waiting[static_cast<size_t>(s)] == 0) ready.push_back(s);
+    });
+  }
+  if (!left.Empty()) {
+    result.outcome = RunOutcome::PrecedenceCycle;
+    result.cycle = FindCycle(rows, predecessors, left);
+  }
+  return result;
+}
+
+}  // namespace balanceamento

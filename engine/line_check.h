@@ -1,0 +1,33 @@
+#pragma once
+
+// The structural checks of a loaded line: whatever the files hold, a line
+// that passes them can be balanced, and a construction on it ends within the
+// table limits.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "balancing_state.h"
+#include "run_outcome.h"
+
+namespace balanceamento {
+
+struct LoadedRow {
+  bool numberValid = false;  // a positive number that fits in 32 bits
+  std::int32_t number = 0;
+  std::vector<std::int64_t> predecessors;  // as written, zeros left out
+};
+
+// Checks, in this order: every number valid, no number twice, then row by
+// row that no task names itself or a number that is no task of the line,
+// and last that precedence has no cycle. On success fills the predecessor
+// and successor rows of each row (a predecessor named twice counts once).
+RunResult CheckLine(const std::vector<LoadedRow>& rows, std::array<RowSet, MaxTasks>& predecessors,
+                    std::array<RowSet, MaxTasks>& successors);
+
+// The numbers of a predecessor field: every run of digits, 0 left out.
+std::vector<std::int64_t> ReadPredecessorField(std::string_view field);
+
+}  // namespace balanceamento

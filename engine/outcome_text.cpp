@@ -1,0 +1,48 @@
+#include "outcome_text.h"
+
+namespace balanceamento {
+namespace {
+
+std::string ListTasks(const std::vector<std::int32_t>& tasks) {
+  std::string list;
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    if (i > 0) list += i + 1 == tasks.size() ? " e " : ", ";
+    list += std::to_string(tasks[i]);
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string OutcomeMessage(const RunResult& result) {
+  switch (result.outcome) {
+    case RunOutcome::RunCompleted:
+      return {};
+    case RunOutcome::LineFileUnavailable:
+    case RunOutcome::ColumnFilesUnavailable:
+    case RunOutcome::ReportNotWritten:
+      return std::string(TextCannotOpenFile);
+    case RunOutcome::TaskTimeExceedsCycle:
+      return " ";
+    case RunOutcome::NoTasks:
+      return "A linha de montagem não tem nenhum processo.";
+    case RunOutcome::MissingColumns:
+      return "A linha " + std::to_string(result.line) + " da linha de montagem não tem as quatro colunas.";
+    case RunOutcome::TooManyTasks:
+      return "A linha de montagem tem " + std::to_string(result.count) + " processos; o máximo é 200.";
+    case RunOutcome::InvalidTaskNumber:
+      return "Número de processo inválido na linha " + std::to_string(result.line) + " da linha de montagem.";
+    case RunOutcome::DuplicateTask:
+      return "O processo " + std::to_string(result.task) + " aparece mais de uma vez na linha de montagem.";
+    case RunOutcome::UnknownPredecessor:
+      return "O processo " + std::to_string(result.task) + " tem como predecessor o processo " +
+             std::to_string(result.predecessor) + ", que não existe na linha de montagem.";
+    case RunOutcome::SelfPredecessor:
+      return "O processo " + std::to_string(result.task) + " não pode ser predecessor de si mesmo.";
+    case RunOutcome::PrecedenceCycle:
+      return "Há um ciclo de precedência entre os processos " + ListTasks(result.cycle) + ".";
+  }
+  return {};
+}
+
+}  // namespace balanceamento

@@ -1,0 +1,24 @@
+#pragma once
+
+// The fixed Portuguese texts that the windows and the batch tool show for
+// each outcome of a run, and for the parameter checks.
+
+#include <string>
+#include <string_view>
+
+#include "run_outcome.h"
+
+namespace balanceamento {
+
+inline constexpr std::string_view TextCannotOpenFile = "Impossível abrir arquivo!";
+inline constexpr std::string_view TextInsufficientParameters =
+    "Insuficiência de parâmetros para realizar balanceamento.";
+inline constexpr std::string_view TextInvalidParameter = "Parâmetro inválido!";
+inline constexpr std::string_view CaptionInvalidCycleTime = "Aviso: Tempo de ciclo inválido!!!";
+inline constexpr std::string_view CaptionInvalidLine = "Aviso: Linha de montagem inválida!!!";
+
+// The message of an outcome other than RunCompleted. For TaskTimeExceedsCycle
+// the message is a single blank: its caption says it all.
+std::string OutcomeMessage(const RunResult& result);
+
+}  // namespace balanceamento

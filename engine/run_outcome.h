@@ -1,0 +1,43 @@
+#pragma once
+
+// What a balancing run ends with. The engine only reports; the windows and
+// the batch tool turn each outcome into its fixed Portuguese text
+// (outcome_text.h).
+
+#include <cstdint>
+#include <vector>
+
+namespace balanceamento {
+
+enum class RunOutcome {
+  RunCompleted,
+  LineFileUnavailable,     // the line file or a column file could not be opened for the split
+  ColumnFilesUnavailable,  // a column file could not be read back for loading
+  TaskTimeExceedsCycle,    // a task's time is greater than the cycle time
+  ReportNotWritten,        // the results file could not be written
+  // The line cannot be balanced:
+  NoTasks,
+  MissingColumns,       // line: the row with fewer than three TABs
+  TooManyTasks,         // count: the number of rows
+  InvalidTaskNumber,    // line: the row whose number field is not a positive number
+  DuplicateTask,        // task: the number used twice
+  UnknownPredecessor,   // task names predecessor, which is no task of the line
+  SelfPredecessor,      // task names itself
+  PrecedenceCycle,      // cycle: the tasks of one cycle, each a predecessor of the next
+};
+
+struct RunResult {
+  RunOutcome outcome = RunOutcome::RunCompleted;
+  std::int64_t line = 0;
+  std::int64_t count = 0;
+  std::int64_t task = 0;
+  std::int64_t predecessor = 0;
+  std::vector<std::int32_t> cycle;
+
+  bool Completed() const { return outcome == RunOutcome::RunCompleted; }
+};
+
+// True for the outcomes of a line that cannot be balanced.
+bool IsInvalidLine(RunOutcome outcome);
+
+}  // namespace balanceamento
