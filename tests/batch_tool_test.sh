@@ -1,0 +1,79 @@
+#!/bin/sh
+# End-to-end checks of balanceamento-lote: exact report bytes, exit statuses
+# and messages, and file permissions. Permission cases run as an unprivileged
+# user, since root reads and writes any file whatever its mode.
+# Usage: batch_tool_test.sh PATH_TO_TOOL DATA_DIR
+set -u
+tool=$1
+data=$2
+scratch=$(mktemp -d)
+chmod 755 "$scratch"
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect STATUS STDERR_TEXT -- ARGS...: runs the tool with its own work
+# directory and checks the exit status and the message.
+expect() {
+  want_status=$1 want_message=$2
+  shift 3
+  "$tool" "$@" --work-dir "$scratch/work" >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  [ "$status" -eq "$want_status" ] || fail "$* exited $status, expected $want_status"
+  if [ -n "$want_message" ]; then
+    [ "$(cat "$scratch/err")" = "$want_message" ] || fail "$*: message '$(cat "$scratch/err")'"
+  fi
+}
+
+# The worked example balanced into its two-station report, on standard
+# output and in the results file alike.
+expect 0 "" -- "$data/example.txt" 10 1000 --seed 7
+cmp -s "$scratch/out" "$data/example_report.txt" || fail "report differs from the expected bytes"
+cmp -s "$scratch/work/balanceamento.txt" "$data/example_report.txt" || fail "results file differs"
+[ -e "$scratch/work/Elementos.txt" ] && fail "column files left after a completed run"
+expect 0 "" -- "$data/example.txt" 10 1000
+cmp -s "$scratch/out" "$data/example_report.txt" || fail "clock-seeded run differs"
+
+# Parameters, as the windows check them.
+expect 2 "Insuficiência de parâmetros para realizar balanceamento." -- "$data/example.txt" "" 100
+expect 2 "Insuficiência de parâmetros para realizar balanceamento." -- "$data/example.txt" 10 ""
+expect 3 "Parâmetro inválido!" -- "$data/example.txt" 0 100
+expect 3 "Parâmetro inválido!" -- "$data/example.txt" 10 0.5
+expect 3 "Parâmetro inválido!" -- "$data/example.txt" 1e-50 3
+
+# Failures leave the last report in place.
+expect 4 "Impossível abrir arquivo!" -- "$scratch/missing.txt" 10 5
+expect 6 "Aviso: Tempo de ciclo inválido!!!" -- "$data/example.txt" 5.9 5
+printf '1\tA\t1\t2\n2\tB\t1\t1\n\n' >"$scratch/cycle.txt"
+expect 17 "Há um ciclo de precedência entre os processos 1 e 2." -- "$scratch/cycle.txt" 10 5
+expect 4 "Impossível abrir arquivo!" -- "$scratch/work/balanceamento.txt" 10 5
+cmp -s "$scratch/work/balanceamento.txt" "$data/example_report.txt" || fail "a failed run changed the results file"
+
+# Usage.
+"$tool" >/dev/null 2>&1; [ $? -eq 1 ] || fail "no arguments should exit 1"
+"$tool" --help >/dev/null 2>&1 || fail "--help should exit 0"
+
+# Permissions, as an unprivileged user.
+as_user() { "$@"; }
+if [ "$(id -u)" -eq 0 ]; then
+  as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+fi
+mkdir "$scratch/userwork" "$scratch/locked"
+cp "$data/example.txt" "$scratch/readonly.txt"
+cp "$data/example.txt" "$scratch/unreadable.txt"
+chmod 444 "$scratch/readonly.txt"
+chmod 000 "$scratch/unreadable.txt"
+chmod 555 "$scratch/locked"
+[ "$(id -u)" -eq 0 ] && chown 65534:65534 "$scratch/userwork"
+
+as_user "$tool" "$scratch/readonly.txt" 10 100 --seed 1 --work-dir "$scratch/userwork" >"$scratch/out" 2>"$scratch/err" \
+  || fail "a write-protected line file could not be balanced: $(cat "$scratch/err")"
+cmp -s "$scratch/out" "$data/example_report.txt" || fail "write-protected line file: wrong report"
+as_user "$tool" "$scratch/unreadable.txt" 10 100 --work-dir "$scratch/userwork" >/dev/null 2>"$scratch/err"
+[ $? -eq 4 ] || fail "an unreadable line file should exit 4"
+as_user "$tool" "$data/example.txt" 10 100 --work-dir "$scratch/locked" >/dev/null 2>"$scratch/err"
+[ $? -eq 4 ] || fail "a read-only work directory should exit 4"
+
+[ "$failures" -eq 0 ] && echo "all batch tool checks passed"
+exit "$failures"
