@@ -28,6 +28,9 @@ struct TaskTable {
   std::array<float, MaxTasks> TaskTimes{};
   std::array<RowSet, MaxTasks> Predecessors{};  // rows that must come before each row
   std::array<RowSet, MaxTasks> Successors{};    // rows that wait for each row
+  std::array<std::int32_t, MaxTasks> InitialPredecessorCounts{};
+  RowSet InitialAvailable;
+  bool HasNegativeTime = false;
 
   // One construction's progress.
   std::int32_t TaskCount = 0;  // tasks not yet assigned
@@ -37,6 +40,10 @@ struct TaskTable {
   std::int32_t AvailableCount = 0;
   // Available tasks by number in table order, as BuildAvailableList last left them.
   std::array<std::int32_t, MaxTasks> AvailableList{};
+  // Available rows not yet found too long for the station being filled.
+  // With no negative time a station's time only grows, so a row that did not
+  // fit will not fit later in the same station and need not be tried again.
+  RowSet Pending;
 };
 
 // One station: its tasks' numbers and times in the order of assignment.
@@ -50,6 +57,9 @@ struct StationTable {
   std::array<std::int32_t, MaxStations> StationTaskCounts{};  // 0 for stations not closed
   std::int32_t CurrentStation = 0;  // after a construction: the number of stations
   std::int32_t CurrentStationTaskCount = 0;
+  // The rows of the table in the order they were assigned.
+  std::array<std::uint8_t, MaxTasks> AssignedRows{};
+  std::int32_t AssignedCount = 0;
 };
 
 struct BestSolution {
@@ -58,10 +68,23 @@ struct BestSolution {
   std::array<StationRow, MaxStations> BestStationRows{};
 };
 
+// The solutions of one run by their first task. A construction draws only
+// its first task, entry r of the tasks available at the start; the rest
+// follows from the table. So a run has at most one solution per entry, each
+// built on its first draw and kept here in compact form.
+struct SolutionMemo {
+  std::int32_t EntryCount = 0;                         // tasks available at the start
+  std::array<std::uint8_t, MaxTasks> EntryRows{};      // their rows, in table order
+  std::array<std::int32_t, MaxTasks> StationCounts{};  // 0: not built yet
+  std::array<std::array<std::uint8_t, MaxTasks>, MaxTasks> AssignedRows{};
+  std::array<std::array<std::uint8_t, MaxStations>, MaxTasks> StationTaskCounts{};
+};
+
 struct BalancingState {
   TaskTable Tasks;
   StationTable Stations;
   BestSolution Best;
+  SolutionMemo Memo;
 };
 
 }  // namespace balanceamento

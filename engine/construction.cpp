@@ -5,9 +5,25 @@
 namespace balanceamento {
 namespace {
 
+// The fit test: the sum is formed in double and not rounded.
+bool Fits(float taskTime, float stationTime, float cycleTime) {
+  return static_cast<double>(taskTime) + static_cast<double>(stationTime) <= static_cast<double>(cycleTime);
+}
+
+// The first available row in table order that fits beside stationTime, or
+// -1. Rows tried and found too long leave the pending set, so over a whole
+// station each row is tried once (see TaskTable::Pending).
+int FirstFitting(TaskTable& tasks, float stationTime, float cycleTime) {
+  for (int row = tasks.Pending.First(); row >= 0; row = tasks.Pending.NextFrom(row + 1)) {
+    if (Fits(tasks.TaskTimes[static_cast<size_t>(row)], stationTime, cycleTime)) return row;
+    tasks.Pending.Clear(row);
+  }
+  return -1;
+}
+
 // Appends the row's task to the station being filled and removes it from
-// the table. Only the successors' counts change, so the available set is
-// kept up to date instead of being rebuilt.
+// the table. Only its successors' counts change, so the available and
+// pending sets are updated in place rather than rebuilt.
 void AssignRow(BalancingState& state, int row) {
   TaskTable& tasks = state.Tasks;
   StationTable& stations = state.Stations;
@@ -17,28 +33,22 @@ void AssignRow(BalancingState& state, int row) {
   const auto position = static_cast<size_t>(stations.CurrentStationTaskCount++);
   station.TaskNumbers[position] = tasks.TaskNumbers[static_cast<size_t>(row)];
   station.TaskTimes[position] = tasks.TaskTimes[static_cast<size_t>(row)];
+  stations.AssignedRows[static_cast<size_t>(stations.AssignedCount++)] = static_cast<std::uint8_t>(row);
 
   tasks.Unassigned.Clear(row);
   tasks.Available.Clear(row);
+  tasks.Pending.Clear(row);
   --tasks.TaskCount;
   --tasks.AvailableCount;
   tasks.Successors[static_cast<size_t>(row)].ForEach([&](int successor) {
     if (--tasks.PredecessorCounts[static_cast<size_t>(successor)] == 0) {
       tasks.Available.Set(successor);
+      tasks.Pending.Set(successor);
       ++tasks.AvailableCount;
     }
   });
-}
-
-// The first available row in table order whose time fits beside
-// stationTime, or -1. The sum is formed in double and not rounded.
-int FirstFitting(const TaskTable& tasks, float stationTime, float cycleTime) {
-  for (int row = tasks.Available.First(); row >= 0; row = tasks.Available.NextFrom(row + 1)) {
-    if (static_cast<double>(tasks.TaskTimes[static_cast<size_t>(row)]) + static_cast<double>(stationTime) <=
-        static_cast<double>(cycleTime))
-      return row;
-  }
-  return -1;
+  // A negative time shortens the station, so every row may fit again.
+  if (tasks.HasNegativeTime) tasks.Pending = tasks.Available;
 }
 
 // The entry'th available row in table order.
@@ -61,11 +71,15 @@ void AssignTask(BalancingState& state, std::int32_t taskNumber) {
 }
 
 void BuildSolution(BalancingState& state, float cycleTime, DrawSource& draws) {
+  assert(state.Tasks.AvailableCount >= 1);
+  BuildSolutionFromEntry(state, cycleTime, draws.Next() % state.Tasks.AvailableCount);
+}
+
+void BuildSolutionFromEntry(BalancingState& state, float cycleTime, std::int32_t entry) {
   TaskTable& tasks = state.Tasks;
   StationTable& stations = state.Stations;
-  assert(tasks.AvailableCount >= 1);
 
-  const int first = AvailableRowAt(tasks, draws.Next() % tasks.AvailableCount);
+  const int first = AvailableRowAt(tasks, entry);
   // The first task is taken without a fit test: no task is longer than the cycle.
   float stationTime = tasks.TaskTimes[static_cast<size_t>(first)];
   AssignRow(state, first);
@@ -81,6 +95,7 @@ void BuildSolution(BalancingState& state, float cycleTime, DrawSource& draws) {
     stations.CurrentStationTaskCount = 0;
     stationTime = 0.0f;
     if (tasks.TaskCount == 0) return;
+    tasks.Pending = tasks.Available;
   }
 }
 

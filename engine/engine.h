@@ -39,8 +39,9 @@ RunResult LoadTaskTable(BalancingState& state, const WorkDirectory& work, std::i
                         float cycleTime);
 
 // Starts a new construction on the loaded line: every task unassigned, the
-// predecessor counts and available tasks recomputed, the station table empty.
-// The StationRows and the BestSolution are left as they are.
+// predecessor counts and available tasks as the load computed them, the
+// station table empty. The StationRows and the BestSolution are left as
+// they are.
 void ResetTables(BalancingState& state);
 
 // Sets each unassigned row's count of unassigned predecessors.
@@ -56,14 +57,26 @@ std::int32_t BuildAvailableList(TaskTable& tasks);
 void AssignTask(BalancingState& state, std::int32_t taskNumber);
 
 // Builds one complete solution into the station table from a freshly reset
-// table (AvailableCount at least 1), drawing one value from `draws`.
+// table (AvailableCount at least 1), drawing one value from `draws`: its
+// first task is entry (draw mod AvailableCount) of the available tasks.
 void BuildSolution(BalancingState& state, float cycleTime, DrawSource& draws);
 
-// A whole run: loads the line once, then makes max(iterationCount, 1)
-// constructions, each on the same reset table. The first construction's
-// solution is always kept; a later one replaces it only with strictly fewer
-// stations. Returns RunCompleted when every iteration ran, else the load's
-// outcome (the BestSolution is then unchanged).
+// The same construction with its first task given: entry `entry` (from 0 to
+// AvailableCount - 1) of the available tasks in table order.
+void BuildSolutionFromEntry(BalancingState& state, float cycleTime, std::int32_t entry);
+
+// A whole run of max(iterationCount, 1) iterations, each one draw and one
+// construction on the same loaded line. The first iteration's solution is
+// always kept; a later one replaces it only with strictly fewer stations.
+// Returns RunCompleted when every iteration ran, else the load's outcome (the
+// BestSolution is then unchanged).
+//
+// The line is loaded once, and each distinct solution (one per entry of the
+// tasks available at the start) is built once, on its first draw. Once the
+// fewest stations that any entry gives have been drawn, nothing can replace
+// them: the remaining draws are skipped in one step, leaving the generator
+// exactly where drawing them one by one would. The BestSolution, the outcome
+// and the generator's state are those of the iteration-by-iteration loop.
 RunResult RunIterations(BalancingState& state, const WorkDirectory& work, std::int64_t taskCount,
                         float cycleTime, std::int32_t iterationCount, DrawSource& draws);
 

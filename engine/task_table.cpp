@@ -71,6 +71,15 @@ RunResult LoadTaskTable(BalancingState& state, const WorkDirectory& work, std::i
   result = CheckLine(rows, tasks.Predecessors, tasks.Successors);
   if (!result.Completed()) return result;
   tasks.RowCount = static_cast<std::int32_t>(taskCount);
+  tasks.TaskCount = tasks.RowCount;
+  tasks.Unassigned = RowSet::FirstRows(tasks.RowCount);
+  CountPredecessors(tasks);
+  tasks.AvailableCount = BuildAvailableList(tasks);
+  tasks.InitialPredecessorCounts = tasks.PredecessorCounts;
+  tasks.InitialAvailable = tasks.Available;
+  tasks.HasNegativeTime = false;
+  for (std::int32_t row = 0; row < tasks.RowCount; ++row)
+    tasks.HasNegativeTime |= tasks.TaskTimes[static_cast<size_t>(row)] < 0.0f;
   ResetTables(state);
   return result;
 }
@@ -79,13 +88,16 @@ void ResetTables(BalancingState& state) {
   TaskTable& tasks = state.Tasks;
   tasks.TaskCount = tasks.RowCount;
   tasks.Unassigned = RowSet::FirstRows(tasks.RowCount);
-  CountPredecessors(tasks);
-  tasks.AvailableCount = BuildAvailableList(tasks);
+  tasks.PredecessorCounts = tasks.InitialPredecessorCounts;
+  tasks.Available = tasks.InitialAvailable;
+  tasks.AvailableCount = tasks.Available.Count();
+  tasks.Pending = tasks.Available;
 
   StationTable& stations = state.Stations;
   stations.StationTaskCounts.fill(0);
   stations.CurrentStation = 0;
   stations.CurrentStationTaskCount = 0;
+  stations.AssignedCount = 0;
 }
 
 void CountPredecessors(TaskTable& tasks) {
