@@ -1,0 +1,74 @@
+#include "form_kit.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace balanceamento::ui {
+
+void InstallFontSubstitutes() {
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
+}
+
+QFont FormFont(const QString& family, int pixelHeight, FontStyle style) {
+  QFont font(family);
+  font.setPixelSize(pixelHeight);
+  font.setBold(style == FontStyle::Bold);
+  font.setItalic(style == FontStyle::Italic);
+  return font;
+}
+
+QLabel* MakeStaticText(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                       const QFont& font, const QColor& color) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(geometry);
+  label->setFont(font);
+  label->setTextFormat(Qt::PlainText);
+  label->setFocusPolicy(Qt::NoFocus);
+  if (color.isValid()) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+  }
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
+                        ButtonKind kind) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(geometry);
+  button->setFocusPolicy(Qt::StrongFocus);
+  QStyle::StandardPixmap glyph = QStyle::SP_CustomBase;
+  switch (kind) {
+    case ButtonKind::Plain: break;
+    case ButtonKind::Ok: glyph = QStyle::SP_DialogOkButton; break;
+    case ButtonKind::Cancel: glyph = QStyle::SP_DialogCancelButton; break;
+    case ButtonKind::Close: glyph = QStyle::SP_DialogCloseButton; break;
+  }
+  if (glyph != QStyle::SP_CustomBase) {
+    button->setIcon(button->style()->standardIcon(glyph, nullptr, button));
+    button->setIconSize(QSize(16, 16));
+  }
+  return button;
+}
+
+void SetClientSize(QWidget* window, int width, int height) {
+  window->resize(width, height);
+  window->setMinimumSize(width, height);
+}
+
+int ButtonContentWidth(const QPushButton& button) {
+  const QStyle* style = button.style();
+  QString text = button.text();
+  text.remove(QLatin1Char('&'));
+  int width = button.fontMetrics().horizontalAdvance(text);
+  if (!button.icon().isNull()) width += button.iconSize().width() + 4;
+  width += 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
+  width += 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+  return width;
+}
+
+}  // namespace balanceamento::ui

@@ -1,0 +1,56 @@
+#pragma once
+
+// Building blocks for the forms, which are laid out in code with the
+// designed pixel positions: fonts by face and character height, static
+// texts, buttons of the OK, Cancel and Close kinds with the style's glyphs.
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <string_view>
+
+namespace balanceamento::ui {
+
+// The program's fixed texts are UTF-8.
+inline QString FromText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The application's title: the caption of simple messages and of the error display.
+inline const QString ApplicationTitle = QStringLiteral("balanceamento");
+
+inline const QColor Blue(0, 0, 255);
+inline const QColor NavyBlue(0, 0, 128);
+
+// The designed faces do not exist on Linux; they are mapped once at start-up
+// to faces of the same widths (Liberation Sans and Liberation Serif).
+void InstallFontSubstitutes();
+
+enum class FontStyle { Regular, Bold, Italic };
+QFont FormFont(const QString& family, int pixelHeight, FontStyle style = FontStyle::Regular);
+inline QFont SansSerif(int pixelHeight, FontStyle style = FontStyle::Regular) {
+  return FormFont(QStringLiteral("MS Sans Serif"), pixelHeight, style);
+}
+inline QFont Serif(int pixelHeight, FontStyle style = FontStyle::Regular) {
+  return FormFont(QStringLiteral("MS Serif"), pixelHeight, style);
+}
+
+// A text that takes no focus, at the given place, in the given font and colour.
+QLabel* MakeStaticText(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                       const QFont& font, const QColor& color = QColor());
+
+enum class ButtonKind { Plain, Ok, Cancel, Close };
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
+                        ButtonKind kind = ButtonKind::Plain);
+
+// Sets the client area's size and keeps the window from being made smaller
+// than its controls need.
+void SetClientSize(QWidget* window, int width, int height);
+
+// The width a button needs to show its caption and glyph whole.
+int ButtonContentWidth(const QPushButton& button);
+
+}  // namespace balanceamento::ui

@@ -1,0 +1,66 @@
+#pragma once
+
+// Everything modal that the user answers goes through this seam: the simple
+// message, the system message box with its flags, the save dialog and the
+// global error display. The program uses the Qt implementation; tests
+// queue answers and read back what was shown.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace balanceamento::ui {
+
+// Flags of the system message box, as the classic program passed them.
+namespace BoxFlags {
+inline constexpr unsigned Ok = 0x0;
+inline constexpr unsigned YesNo = 0x4;
+inline constexpr unsigned IconQuestion = 0x20;
+inline constexpr unsigned IconWarning = 0x30;
+inline constexpr unsigned TaskModal = 0x2000;
+}  // namespace BoxFlags
+
+enum class BoxAnswer { Ok, Yes, No };
+
+struct SaveRequest {
+  QString proposedPath;  // shown in the dialog; empty the first time
+  QStringList filters;   // "Description (*.txt)" entries
+  int filterIndex = 0;   // the entry preselected
+};
+
+struct SaveAnswer {
+  QString path;
+  int filterIndex = 0;
+};
+
+class Messages {
+ public:
+  virtual ~Messages() = default;
+
+  // The text, one OK button, the application's title as caption, no icon.
+  virtual void SimpleMessage(const QString& text) = 0;
+
+  // A box without owner window: the text, the caption, and the buttons and
+  // icon that the flags name. Returns the button chosen.
+  virtual BoxAnswer SystemMessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
+
+  // The save dialog; nothing when the user cancels it.
+  virtual std::optional<SaveAnswer> AskSavePath(QWidget* parent, const SaveRequest& request) = 0;
+
+  // The global error display: the error's message, an error icon and the
+  // application's title.
+  virtual void ShowError(const QString& text) = 0;
+};
+
+// The real dialogs.
+class QtMessages final : public Messages {
+ public:
+  void SimpleMessage(const QString& text) override;
+  BoxAnswer SystemMessageBox(const QString& text, const QString& caption, unsigned flags) override;
+  std::optional<SaveAnswer> AskSavePath(QWidget* parent, const SaveRequest& request) override;
+  void ShowError(const QString& text) override;
+};
+
+}  // namespace balanceamento::ui
