@@ -27,5 +27,5 @@ ensure_packages() {
 }
 
 # What building the program and its tests needs.
-BUILD_PACKAGES="build-essential cmake ninja-build libpcg-cpp-dev"
+BUILD_PACKAGES="build-essential cmake ninja-build libpcg-cpp-dev qt6-base-dev qt6-translations-l10n fonts-liberation2"
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev locales util-linux"

@@ -1,0 +1,24 @@
+#pragma once
+
+// Start-up: creates the windows in their order (the main window first, which
+// seeds the random generator), shows the main window and runs the message
+// loop until it is closed. Returns the exit status, 0.
+
+#include <functional>
+
+class QApplication;
+
+#include "work_directory.h"
+
+namespace balanceamento::ui {
+
+class Messages;
+class TFormPrincipal;
+struct ProgramWindows;
+
+// `started`, when given, runs once the main window is shown (tests drive
+// the program through it).
+int RunProgram(QApplication& application, Messages& messages, const WorkDirectory& work,
+               const std::function<void(TFormPrincipal&, ProgramWindows&)>& started = {});
+
+}  // namespace balanceamento::ui

@@ -1,0 +1,143 @@
+#include "Principal.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <ctime>
+
+#include "Ajuda.h"
+#include "Parametros.h"
+#include "Sobre.h"
+#include "random.h"
+#include "recording_messages.h"
+#include "startup.h"
+#include "test_support.h"
+#include "widget_support.h"
+
+namespace balanceamento {
+namespace {
+
+using testing::RecordingMessages;
+using testing::WhenModalShows;
+
+class PrincipalTest : public ::testing::Test {
+ protected:
+  PrincipalTest() {
+    windows.AboutBox = &about;
+    windows.Parametro = &parametro;
+    windows.Help = &help;
+  }
+
+  RecordingMessages messages;
+  RandomGenerator random;
+  ui::ProgramWindows windows;
+  ui::TFormPrincipal principal{windows, random, messages};
+  ui::TAboutBox about;
+  ui::TParametro parametro{messages};
+  ui::THelp help{QStringLiteral("~/balanceamento.txt")};
+};
+
+TEST_F(PrincipalTest, LooksAsDesigned) {
+  EXPECT_EQ(principal.windowTitle(), "Ziruzaze du Dozodudorudez iv Iririr av Azidovuv");
+  EXPECT_EQ(principal.size(), QSize(655, 351));
+  EXPECT_EQ(principal.StaticText5->text(),
+            "Vizudar ud Evarovazizizi zu Vedere ve Vazavozu Utilizando o Método VESPRAL");
+  EXPECT_FALSE(principal.Image1->pixmap().isNull());
+  const std::pair<QPushButton*, const char*> buttons[] = {
+      {principal.BitSobre, "&Sobre"},
+      {principal.BitAjuda, "&Instruções"},
+      {principal.BitAbrir, "&Editar linha de montagem"},
+      {principal.BitEntrada, "Entrada de &parâmetros"},
+      {principal.BitCalculo, "Reali&zar balanceamento"},
+      {principal.BitBtn1, "Sai&r"},
+  };
+  for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+  EXPECT_FALSE(principal.BitBtn1->icon().isNull());
+  EXPECT_EQ(testing::FocusOrder(principal, principal.BitSobre),
+            (std::vector<QWidget*>{principal.BitSobre, principal.BitAjuda, principal.BitBtn1, principal.BitAbrir,
+                                   principal.BitEntrada, principal.BitCalculo}));
+}
+
+TEST_F(PrincipalTest, EntradaDeParametrosOpensTheDialogWithBothFieldsEmpty) {
+  parametro.EditTC->setText("10");
+  parametro.EditNI->setText("100");
+  QDialog* shown = nullptr;
+  QString cycleShown = "unset", iterationsShown = "unset";
+  WhenModalShows([&](QDialog& dialog) {
+    shown = &dialog;
+    cycleShown = parametro.EditTC->text();
+    iterationsShown = parametro.EditNI->text();
+    parametro.EditTC->setText("12.5");
+    dialog.close();
+  });
+  principal.BitEntrada->click();
+  EXPECT_EQ(shown, &parametro);
+  EXPECT_EQ(cycleShown, "");
+  EXPECT_EQ(iterationsShown, "");
+  EXPECT_EQ(parametro.EditTC->text(), "12.5");  // the close box keeps what was typed
+}
+
+TEST_F(PrincipalTest, SobreAndInstrucoesShowTheirWindows) {
+  const std::pair<QPushButton*, QDialog*> commands[] = {{principal.BitSobre, &about}, {principal.BitAjuda, &help}};
+  for (const auto& [button, window] : commands) {
+    QDialog* shown = nullptr;
+    WhenModalShows([&](QDialog& dialog) {
+      shown = &dialog;
+      dialog.close();
+    });
+    button->click();
+    EXPECT_EQ(shown, window);
+    EXPECT_FALSE(window->isVisible());
+  }
+}
+
+TEST_F(PrincipalTest, TheGeneratorIsSeededFromTheClockInSeconds) {
+  // Two starts within the same second draw the same sequence.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    RandomGenerator first, second;
+    ui::TFormPrincipal one(windows, first, messages);
+    ui::TFormPrincipal two(windows, second, messages);
+    if (std::time(nullptr) != before) continue;
+    RandomGenerator expected(static_cast<std::uint64_t>(before));
+    const std::int32_t draw = expected.Next();
+    EXPECT_EQ(first.Next(), draw);
+    EXPECT_EQ(second.Next(), draw);
+    return;
+  }
+  FAIL() << "the clock kept changing second";
+}
+
+TEST(ProgramTest, StartsWithEveryWindowAndEndsWithStatusZeroWhenTheMainWindowCloses) {
+  testing::TemporaryDirectory directory;
+  for (bool byCloseBox : {false, true}) {
+    RecordingMessages messages;
+    bool allCreated = false;
+    const int status = ui::RunProgram(*qApp, messages, WorkDirectory(directory.path()),
+                                      [&](ui::TFormPrincipal& principal, ui::ProgramWindows& windows) {
+                                        allCreated = windows.AboutBox && windows.Parametro && windows.Help &&
+                                                     principal.isVisible();
+                                        QTimer::singleShot(0, &principal, [&principal, byCloseBox] {
+                                          if (byCloseBox) principal.close();
+                                          else principal.BitBtn1->click();
+                                        });
+                                      });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(allCreated);
+    EXPECT_TRUE(messages.shown.empty());
+  }
+}
+
+TEST(TranslationTest, StandardButtonsSpeakPortuguese) {
+  QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Sim");
+  EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Não");
+}
+
+}  // namespace
+}  // namespace balanceamento
