@@ -6,6 +6,7 @@
 
 #include "application.h"
 #include "messages.h"
+#include "printer.h"
 #include "startup.h"
 #include "work_directory.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   ui::QtMessages messages;
+  ui::LpPrinter printer;
   ui::Application application(argc, argv, messages);
-  return ui::RunProgram(application, messages, WorkDirectory::ForCurrentUser());
+  return ui::RunProgram(application, messages, printer, WorkDirectory::ForCurrentUser());
 }

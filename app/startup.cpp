@@ -2,28 +2,38 @@
 
 #include <exception>
 
+#include <memory>
+
+#include "Abrir.h"
 #include "Ajuda.h"
 #include "Parametros.h"
 #include "Principal.h"
+#include "Resultado.h"
 #include "Sobre.h"
+#include "balancing_state.h"
 #include "application.h"
 #include "messages.h"
 #include "random.h"
 
 namespace balanceamento::ui {
 
-int RunProgram(QApplication& application, Messages& messages, const WorkDirectory& work,
+int RunProgram(QApplication& application, Messages& messages, Printer& printer, const WorkDirectory& work,
                const std::function<void(TFormPrincipal&, ProgramWindows&)>& started) {
   try {
     PrepareApplication(application);
     RandomGenerator random;
+    const auto state = std::make_unique<BalancingState>();
     ProgramWindows windows;
 
     TFormPrincipal formPrincipal(windows, random, messages);
     TAboutBox aboutBox;
     windows.AboutBox = &aboutBox;
+    TOpen open(work, messages);
+    windows.Open = &open;
     TParametro parametro(messages);
     windows.Parametro = &parametro;
+    TResults results(work, *state, random, messages, printer);
+    windows.Results = &results;
     THelp help(PathForDisplay(QString::fromStdString(work.ResultsFile().string())));
     windows.Help = &help;
 

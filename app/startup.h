@@ -16,9 +16,11 @@ class Messages;
 class TFormPrincipal;
 struct ProgramWindows;
 
+class Printer;
+
 // `started`, when given, runs once the main window is shown (tests drive
 // the program through it).
-int RunProgram(QApplication& application, Messages& messages, const WorkDirectory& work,
+int RunProgram(QApplication& application, Messages& messages, Printer& printer, const WorkDirectory& work,
                const std::function<void(TFormPrincipal&, ProgramWindows&)>& started = {});
 
 }  // namespace balanceamento::ui

@@ -14,6 +14,7 @@
 #include "Parametros.h"
 #include "Sobre.h"
 #include "random.h"
+#include "capturing_printer.h"
 #include "recording_messages.h"
 #include "startup.h"
 #include "test_support.h"
@@ -22,6 +23,7 @@
 namespace balanceamento {
 namespace {
 
+using testing::CapturingPrinter;
 using testing::RecordingMessages;
 using testing::WhenModalShows;
 
@@ -118,10 +120,11 @@ TEST(ProgramTest, StartsWithEveryWindowAndEndsWithStatusZeroWhenTheMainWindowClo
   for (bool byCloseBox : {false, true}) {
     RecordingMessages messages;
     bool allCreated = false;
-    const int status = ui::RunProgram(*qApp, messages, WorkDirectory(directory.path()),
+    CapturingPrinter printer;
+    const int status = ui::RunProgram(*qApp, messages, printer, WorkDirectory(directory.path()),
                                       [&](ui::TFormPrincipal& principal, ui::ProgramWindows& windows) {
-                                        allCreated = windows.AboutBox && windows.Parametro && windows.Help &&
-                                                     principal.isVisible();
+                                        allCreated = windows.AboutBox && windows.Open && windows.Parametro &&
+                                                     windows.Results && windows.Help && principal.isVisible();
                                         QTimer::singleShot(0, &principal, [&principal, byCloseBox] {
                                           if (byCloseBox) principal.close();
                                           else principal.BitBtn1->click();

@@ -6,7 +6,14 @@
 #include <QDir>
 #include <QPixmap>
 
+#include <memory>
+
+#include "Abrir.h"
 #include "Ajuda.h"
+#include "Resultado.h"
+#include "balancing_state.h"
+#include "printer.h"
+#include "work_directory.h"
 #include "Parametros.h"
 #include "Principal.h"
 #include "Sobre.h"
@@ -28,8 +35,14 @@ int main(int argc, char** argv) {
   TAboutBox about;
   TParametro parametro(messages);
   THelp help(QStringLiteral("~/.local/share/balanceamento/balanceamento.txt"));
+  const WorkDirectory work(directory.absolutePath().toStdString());
+  const auto state = std::make_unique<BalancingState>();
+  LpPrinter printer;
+  TOpen open(work, messages);
+  TResults results(work, *state, random, messages, printer);
   const std::pair<QWidget*, const char*> shots[] = {
-      {&principal, "Principal.png"}, {&about, "Sobre.png"}, {&parametro, "Parametros.png"}, {&help, "Ajuda.png"}};
+      {&principal, "Principal.png"}, {&about, "Sobre.png"},     {&parametro, "Parametros.png"},
+      {&help, "Ajuda.png"},          {&open, "Abrir.png"},      {&results, "Resultado.png"}};
   for (const auto& [window, name] : shots) {
     window->show();
     window->grab().save(directory.filePath(QString::fromLatin1(name)));

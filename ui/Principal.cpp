@@ -7,11 +7,18 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <QPlainTextEdit>
+
+#include "Abrir.h"
 #include "Ajuda.h"
+#include "FileBrowserGroup.h"
 #include "Parametros.h"
+#include "Resultado.h"
 #include "Sobre.h"
 #include "form_kit.h"
 #include "messages.h"
+#include "outcome_text.h"
+#include "parameters.h"
 #include "random.h"
 
 namespace balanceamento::ui {
@@ -94,7 +101,11 @@ void TFormPrincipal::BitAjudaClick() {
   if (windows_.Help) windows_.Help->exec();
 }
 
-void TFormPrincipal::BitAbrirClick() {}
+void TFormPrincipal::BitAbrirClick() {
+  if (!windows_.Open) return;
+  windows_.Open->ClearColumns();
+  windows_.Open->exec();
+}
 
 void TFormPrincipal::BitEntradaClick() {
   if (!windows_.Parametro) return;
@@ -103,6 +114,21 @@ void TFormPrincipal::BitEntradaClick() {
   windows_.Parametro->exec();
 }
 
-void TFormPrincipal::BitCalculoClick() {}
+void TFormPrincipal::BitCalculoClick() {
+  if (!windows_.Parametro || !windows_.Results) return;
+  // Only emptiness is checked here; the parameters dialog checks the values.
+  const QString cycleText = windows_.Parametro->EditTC->text();
+  if (cycleText.isEmpty() || windows_.Parametro->EditNI->text().isEmpty()) {
+    messages_.SystemMessageBox(FromText(TextInsufficientParameters), QStringLiteral("Aviso!!!"), BoxFlags::IconWarning);
+    return;
+  }
+  TResults& results = *windows_.Results;
+  results.CycleTime = ConvertCycleTime(cycleText.toStdString());
+  results.CycleTime = CycleTimeWithMargin(results.CycleTime);
+  results.IterationCount = ConvertIterationCount(windows_.Parametro->EditNI->text().toStdString());
+  results.MemoResultado->clear();
+  results.Browser->RefreshFileList();
+  results.exec();
+}
 
 }  // namespace balanceamento::ui

@@ -55,6 +55,14 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   return button;
 }
 
+void SetFocusOrder(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : widgets) {
+    if (previous) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
 void SetClientSize(QWidget* window, int width, int height) {
   window->resize(width, height);
   window->setMinimumSize(width, height);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <initializer_list>
 #include <string_view>
 
 namespace balanceamento::ui {
@@ -45,6 +46,9 @@ QLabel* MakeStaticText(QWidget* parent, const char* name, const QString& text, c
 enum class ButtonKind { Plain, Ok, Cancel, Close };
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
                         ButtonKind kind = ButtonKind::Plain);
+
+// Sets the keyboard focus order of a window's controls.
+void SetFocusOrder(std::initializer_list<QWidget*> widgets);
 
 // Sets the client area's size and keeps the window from being made smaller
 // than its controls need.

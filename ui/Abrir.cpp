@@ -1,0 +1,199 @@
+#include "Abrir.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <array>
+
+#include "FileBrowserGroup.h"
+#include "file_io.h"
+#include "form_kit.h"
+#include "line_file.h"
+#include "messages.h"
+#include "outcome_text.h"
+
+namespace balanceamento::ui {
+
+namespace {
+
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* memo = new QPlainTextEdit(QString::fromLatin1(name), parent);
+  memo->setObjectName(QString::fromLatin1(name));
+  memo->setGeometry(geometry);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setTabChangesFocus(true);
+  return memo;
+}
+
+// The number of lines of a column's text: a final line break opens no
+// further line, and an empty text is one empty line.
+qsizetype LineCount(const QString& text) {
+  const qsizetype breaks = text.count(QLatin1Char('\n'));
+  return text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
+}
+
+}  // namespace
+
+TOpen::TOpen(const WorkDirectory& work, Messages& messages) : work_(work), messages_(messages) {
+  setObjectName(QStringLiteral("Open"));
+  setWindowTitle(QStringLiteral("Abertura / Edição de linhas de montagem"));
+  setFont(SansSerif(11));
+  SetClientSize(this, 755, 521);
+  move(7, 26);
+
+  Browser = new FileBrowserGroup(this);
+  nomearq = Browser->nomearq;
+  FileListBox1 = Browser->FileListBox1;
+  FilterComboBox1 = Browser->FilterComboBox1;
+  DirectoryListBox1 = Browser->DirectoryListBox1;
+  DriveComboBox1 = Browser->DriveComboBox1;
+  StaticText1 = Browser->StaticText1;
+  StaticText2 = Browser->StaticText2;
+  StaticText3 = Browser->StaticText3;
+  StaticText4 = Browser->StaticText4;
+  StaticText5 = Browser->StaticText5;
+
+  const QFont bold = SansSerif(11, FontStyle::Bold);
+  StaticText6 = MakeStaticText(this, "StaticText6", QStringLiteral("Processo"), {160, 16, 57, 17}, bold);
+  Memo1 = MakeMemo(this, "Memo1", {160, 32, 65, 425});
+  StaticText7 = MakeStaticText(this, "StaticText7", QStringLiteral("Descrição do processo"), {232, 16, 135, 17}, bold);
+  Memo2 = MakeMemo(this, "Memo2", {232, 32, 257, 425});
+  StaticText8 = MakeStaticText(this, "StaticText8", QStringLiteral("Tempo"), {496, 16, 43, 17}, bold);
+  Memo3 = MakeMemo(this, "Memo3", {496, 32, 65, 425});
+  StaticText9 = MakeStaticText(this, "StaticText9", QStringLiteral("Processos predecessores"), {568, 16, 149, 17}, bold);
+  Memo4 = MakeMemo(this, "Memo4", {568, 32, 185, 425});
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setGeometry(0, 461, 755, 60);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  BitAbrir = MakeButton(Panel1, "BitAbrir", QStringLiteral("&Abrir"), {40, 16, 75, 25});
+  BitSalvar = MakeButton(Panel1, "BitSalvar", QStringLiteral("&Salvar"), {328, 16, 75, 25});
+  BitLimpar = MakeButton(Panel1, "BitLimpar", QStringLiteral("&Limpar"), {416, 16, 75, 25});
+  BitVoltar = MakeButton(Panel1, "BitVoltar", QStringLiteral("&Voltar"), {504, 16, 75, 25}, ButtonKind::Close);
+
+  SetFocusOrder({nomearq, FileListBox1, FilterComboBox1, DirectoryListBox1, DriveComboBox1, Memo1, Memo2, Memo3, Memo4,
+                 BitAbrir, BitSalvar, BitLimpar, BitVoltar});
+
+  connect(BitAbrir, &QPushButton::clicked, this, &TOpen::BitAbrirClick);
+  connect(BitSalvar, &QPushButton::clicked, this, &TOpen::BitSalvarClick);
+  connect(BitLimpar, &QPushButton::clicked, this, &TOpen::BitLimparClick);
+  connect(BitVoltar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOpen::resizeEvent(QResizeEvent* event) {
+  // Only the button panel follows the window's size, along the bottom edge.
+  Panel1->setGeometry(0, event->size().height() - 60, event->size().width(), 60);
+  QDialog::resizeEvent(event);
+}
+
+void TOpen::ClearColumns() {
+  BitLimparClick();
+  encoding_ = TextEncoding::Utf8;
+}
+
+void TOpen::BitLimparClick() {
+  for (QPlainTextEdit* memo : {Memo1, Memo2, Memo3, Memo4}) memo->clear();
+}
+
+void TOpen::BitAbrirClick() {
+  const SplitResult split = SplitLineFile(work_, Browser->SelectedFilePath().toStdString());
+  switch (split.status) {
+    case SplitStatus::Split:
+      break;
+    case SplitStatus::OpenFailed:
+      messages_.SimpleMessage(FromText(TextCannotOpenFile));
+      return;
+    case SplitStatus::NoTasks:
+    case SplitStatus::MissingColumns: {
+      RunResult result;
+      result.outcome = split.status == SplitStatus::NoTasks ? RunOutcome::NoTasks : RunOutcome::MissingColumns;
+      result.line = split.line;
+      messages_.SystemMessageBox(FromText(OutcomeMessage(result)), FromText(CaptionInvalidLine),
+                                 BoxFlags::IconWarning);
+      return;
+    }
+  }
+
+  std::array<QByteArray, 4> columns;
+  bool utf8 = true;
+  for (Column column : AllColumns) {
+    const std::optional<std::string> bytes = ReadFileBytes(work_.ColumnFile(column));
+    if (!bytes) {
+      // As a platform error: the rest of the handler does not run.
+      messages_.ShowError(QStringLiteral("Não foi possível ler o arquivo \"%1\".")
+                              .arg(QString::fromStdString(work_.ColumnFile(column).string())));
+      return;
+    }
+    columns[static_cast<size_t>(column)] = QByteArray::fromStdString(*bytes);
+    utf8 = utf8 && IsValidUtf8(columns[static_cast<size_t>(column)]);
+  }
+  encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+  const std::array<QPlainTextEdit*, 4> memos = {Memo1, Memo2, Memo3, Memo4};
+  for (size_t i = 0; i < memos.size(); ++i) {
+    QByteArray text = columns[i];
+    text.replace('\r', QByteArray());
+    memos[i]->setPlainText(Decode(text, encoding_));
+  }
+  work_.DeleteColumnFiles();
+}
+
+void TOpen::BitSalvarClick() {
+  const std::array<QString, 4> texts = {Memo1->toPlainText(), Memo2->toPlainText(), Memo3->toPlainText(),
+                                        Memo4->toPlainText()};
+  const std::array<qsizetype, 4> counts = {LineCount(texts[0]), LineCount(texts[1]), LineCount(texts[2]),
+                                           LineCount(texts[3])};
+  if (counts[1] != counts[0] || counts[2] != counts[0] || counts[3] != counts[0]) {
+    messages_.SimpleMessage(QStringLiteral("As colunas não têm o mesmo número de linhas (Processo: %1, Descrição: %2, "
+                                           "Tempo: %3, Processos predecessores: %4). Nada foi salvo.")
+                                .arg(counts[0])
+                                .arg(counts[1])
+                                .arg(counts[2])
+                                .arg(counts[3]));
+    return;
+  }
+  if (messages_.SystemMessageBox(QStringLiteral("Você tem certeza de que não há linhas em branco na linha de montagem?"),
+                                 QStringLiteral("Confirmação de dados"),
+                                 BoxFlags::YesNo | BoxFlags::IconQuestion | BoxFlags::TaskModal) != BoxAnswer::Yes)
+    return;
+
+  SaveRequest request;
+  request.proposedPath = lastSavePath_;
+  request.filters = {QStringLiteral("Documento de texto (*.txt)"), QStringLiteral("Todos os arquivos (*)")};
+  const std::optional<SaveAnswer> answer = messages_.AskSavePath(this, request);
+  if (!answer) return;
+  lastSavePath_ = answer->path;
+  if (QFileInfo::exists(answer->path) &&
+      messages_.SystemMessageBox(QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(answer->path),
+                                 QStringLiteral("Confirmação de dados"),
+                                 BoxFlags::YesNo | BoxFlags::IconQuestion | BoxFlags::TaskModal) != BoxAnswer::Yes)
+    return;
+
+  // An opened Windows-1252 file is written back in Windows-1252, unless
+  // something typed since does not fit it.
+  bool fits = encoding_ == TextEncoding::Windows1252;
+  for (const QString& text : texts) fits = fits && FitsWindows1252(text);
+  const TextEncoding encoding = fits ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+
+  bool saved = true;
+  for (Column column : AllColumns)
+    saved = saved && WriteFileTruncating(work_.ColumnFile(column),
+                                         Encode(texts[static_cast<size_t>(column)], encoding).toStdString());
+  saved = saved && MergeColumns(work_, answer->path.toStdString());
+  work_.DeleteColumnFiles();
+  if (!saved) {
+    messages_.SimpleMessage(QStringLiteral("Impossível salvar arquivo!"));
+    return;
+  }
+  Browser->RefreshFileList();
+}
+
+}  // namespace balanceamento::ui

@@ -1,0 +1,72 @@
+#pragma once
+
+// The line editor: a line file shown as four text areas side by side, one
+// per column; opened from the file browser group, saved under a name chosen
+// in a save dialog, cleared.
+
+#include <QDialog>
+#include <QString>
+
+#include "text_encoding.h"
+#include "work_directory.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace balanceamento::ui {
+
+class FileBrowserGroup;
+class Messages;
+
+class TOpen : public QDialog {
+ public:
+  TOpen(const WorkDirectory& work, Messages& messages);
+
+  FileBrowserGroup* Browser;
+  QLineEdit* nomearq;
+  QListWidget* FileListBox1;
+  QComboBox* FilterComboBox1;
+  QListWidget* DirectoryListBox1;
+  QComboBox* DriveComboBox1;
+  QPlainTextEdit* Memo1;
+  QLabel* StaticText1;
+  QLabel* StaticText2;
+  QLabel* StaticText3;
+  QLabel* StaticText4;
+  QLabel* StaticText5;
+  QPlainTextEdit* Memo2;
+  QPlainTextEdit* Memo3;
+  QPlainTextEdit* Memo4;
+  QFrame* Panel1;
+  QLabel* StaticText6;
+  QLabel* StaticText7;
+  QLabel* StaticText8;
+  QLabel* StaticText9;
+  QPushButton* BitAbrir;
+  QPushButton* BitSalvar;
+  QPushButton* BitLimpar;
+  QPushButton* BitVoltar;
+
+  void BitLimparClick();
+  void BitSalvarClick();
+  void BitAbrirClick();
+
+  // Empties the four columns for a new line (written in UTF-8).
+  void ClearColumns();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  const WorkDirectory& work_;
+  Messages& messages_;
+  TextEncoding encoding_ = TextEncoding::Utf8;  // of the line last opened
+  QString lastSavePath_;
+};
+
+}  // namespace balanceamento::ui

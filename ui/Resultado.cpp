@@ -1,0 +1,164 @@
+#include "Resultado.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "FileBrowserGroup.h"
+#include "balancing_run.h"
+#include "file_io.h"
+#include "form_kit.h"
+#include "messages.h"
+#include "outcome_text.h"
+#include "printer.h"
+#include "printout.h"
+
+namespace balanceamento::ui {
+
+namespace {
+
+// A wait cursor while a run works.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource& random, Messages& messages,
+                   Printer& printer)
+    : work_(work), state_(state), random_(random), messages_(messages), printer_(printer) {
+  setObjectName(QStringLiteral("Results"));
+  setWindowTitle(QStringLiteral("Realização do Balanceamento"));
+  setFont(SansSerif(11));
+  SetClientSize(this, 600, 525);
+  move(90, 15);
+
+  Browser = new FileBrowserGroup(this);
+  StaticText1 = Browser->StaticText1;
+  StaticText2 = Browser->StaticText2;
+  StaticText3 = Browser->StaticText3;
+  StaticText4 = Browser->StaticText4;
+  StaticText5 = Browser->StaticText5;
+  FilterComboBox1 = Browser->FilterComboBox1;
+  FileListBox1 = Browser->FileListBox1;
+  nomearq = Browser->nomearq;
+  DriveComboBox1 = Browser->DriveComboBox1;
+  DirectoryListBox1 = Browser->DirectoryListBox1;
+
+  StaticText6 = MakeStaticText(this, "StaticText6",
+                               QStringLiteral("O quadro abaixo apresenta o resultado do balanceamento"),
+                               {200, 8, 370, 20}, Serif(13, FontStyle::Bold), NavyBlue);
+  MemoResultado = new QPlainTextEdit(this);
+  MemoResultado->setObjectName(QStringLiteral("MemoResultado"));
+  MemoResultado->setGeometry(168, 32, 432, 425);
+  MemoResultado->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoResultado->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoResultado->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoResultado->setTabChangesFocus(true);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setGeometry(0, 466, 600, 59);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  BitBalancear = MakeButton(Panel1, "BitBalancear", QStringLiteral("&Realizar balanceamento"), {16, 16, 129, 25});
+  BitLimpar = MakeButton(Panel1, "BitLimpar", QStringLiteral("&Limpar"), {224, 16, 75, 25});
+  BitSalvar = MakeButton(Panel1, "BitSalvar", QStringLiteral("&Salvar"), {304, 16, 75, 25});
+  BitImprimir = MakeButton(Panel1, "BitImprimir", QStringLiteral("&Imprimir"), {384, 16, 75, 25});
+  BitVoltar = MakeButton(Panel1, "BitVoltar", QStringLiteral("&Voltar"), {520, 16, 75, 25}, ButtonKind::Close);
+
+  SetFocusOrder({MemoResultado, BitVoltar, BitBalancear, BitSalvar, BitImprimir, BitLimpar, FilterComboBox1,
+                 FileListBox1, nomearq, DriveComboBox1, DirectoryListBox1});
+
+  connect(BitBalancear, &QPushButton::clicked, this, &TResults::BitBalancearClick);
+  connect(BitSalvar, &QPushButton::clicked, this, &TResults::BitSalvarClick);
+  connect(BitImprimir, &QPushButton::clicked, this, &TResults::BitImprimirClick);
+  connect(BitLimpar, &QPushButton::clicked, this, &TResults::BitLimparClick);
+  connect(BitVoltar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TResults::resizeEvent(QResizeEvent* event) {
+  // Only the button panel follows the window's size, along the bottom edge.
+  Panel1->setGeometry(0, event->size().height() - 59, event->size().width(), 59);
+  QDialog::resizeEvent(event);
+}
+
+void TResults::BitBalancearClick() {
+  BalancingRun run;
+  {
+    const BusyCursor busy;
+    run = BalanceLineFile(state_, work_, Browser->SelectedFilePath().toStdString(), CycleTime, IterationCount,
+                          random_);
+  }
+  const RunOutcome outcome = run.result.outcome;
+  if (outcome == RunOutcome::RunCompleted) {
+    const std::optional<std::string> report = ReadTextFile(work_.ResultsFile());
+    if (!report) {
+      messages_.ShowError(QStringLiteral("Não foi possível ler o arquivo \"%1\".")
+                              .arg(QString::fromStdString(work_.ResultsFile().string())));
+      return;
+    }
+    MemoResultado->setPlainText(QString::fromUtf8(*report));
+    ResultAvailable = 1;
+  } else if (outcome == RunOutcome::TaskTimeExceedsCycle) {
+    MemoResultado->clear();
+    messages_.SystemMessageBox(QStringLiteral(" "), FromText(CaptionInvalidCycleTime), BoxFlags::Ok);
+  } else if (IsInvalidLine(outcome)) {
+    MemoResultado->clear();
+    messages_.SystemMessageBox(FromText(OutcomeMessage(run.result)), FromText(CaptionInvalidLine),
+                               BoxFlags::IconWarning);
+  } else {
+    // The line file or the work files could not be opened, or the report
+    // could not be written: the text area is cleared only when the split failed.
+    if (outcome == RunOutcome::LineFileUnavailable) MemoResultado->clear();
+    messages_.SimpleMessage(FromText(TextCannotOpenFile));
+  }
+}
+
+void TResults::BitSalvarClick() {
+  SaveRequest request;
+  request.proposedPath = lastSavePath_;
+  request.filters = {QStringLiteral("Documento de Texto (*.txt)"), QStringLiteral("Todos os arquivos (*)")};
+  request.filterIndex = lastSaveFilter_;
+  const std::optional<SaveAnswer> answer = messages_.AskSavePath(this, request);
+  if (!answer) return;
+  lastSavePath_ = answer->path;
+  lastSaveFilter_ = answer->filterIndex;
+  if (QFileInfo::exists(answer->path) &&
+      messages_.SystemMessageBox(QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(answer->path),
+                                 QStringLiteral("Confirmação de dados"),
+                                 BoxFlags::YesNo | BoxFlags::IconQuestion | BoxFlags::TaskModal) != BoxAnswer::Yes)
+    return;
+  if (!WriteFileAtomically(answer->path.toStdString(), MemoResultado->toPlainText().toStdString())) {
+    messages_.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(answer->path));
+    return;
+  }
+  Browser->RefreshFileList();
+}
+
+void TResults::BitImprimirClick() {
+  const std::optional<std::string> report = ReadFileBytes(work_.ResultsFile());
+  if (!report || ResultAvailable == 0) {
+    messages_.SimpleMessage(QStringLiteral("Impossível imprimir!"));
+    return;
+  }
+  if (!printer_.Print(QByteArray::fromStdString(Printout(*report))))
+    messages_.SimpleMessage(QStringLiteral("Impossível imprimir!"));
+}
+
+void TResults::BitLimparClick() {
+  MemoResultado->clear();
+  ResultAvailable = 0;
+}
+
+}  // namespace balanceamento::ui

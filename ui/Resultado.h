@@ -1,0 +1,84 @@
+#pragma once
+
+// The balancing window: runs a balancing on the line file chosen in its file
+// browser group, shows the report, saves it under another name, clears it
+// and prints the last completed report.
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+
+#include "work_directory.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace balanceamento {
+class DrawSource;
+struct BalancingState;
+}  // namespace balanceamento
+
+namespace balanceamento::ui {
+
+class FileBrowserGroup;
+class Messages;
+class Printer;
+
+class TResults : public QDialog {
+ public:
+  TResults(const WorkDirectory& work, BalancingState& state, DrawSource& random, Messages& messages,
+           Printer& printer);
+
+  QPlainTextEdit* MemoResultado;
+  QFrame* Panel1;
+  QPushButton* BitVoltar;
+  QLabel* StaticText3;
+  QComboBox* FilterComboBox1;
+  QLabel* StaticText2;
+  QListWidget* FileListBox1;
+  QLabel* StaticText1;
+  QLineEdit* nomearq;
+  QLabel* StaticText4;
+  QComboBox* DriveComboBox1;
+  QListWidget* DirectoryListBox1;
+  QLabel* StaticText5;
+  QPushButton* BitBalancear;
+  QLabel* StaticText6;
+  QPushButton* BitSalvar;
+  QPushButton* BitImprimir;
+  QPushButton* BitLimpar;
+  FileBrowserGroup* Browser;
+
+  // The next run's cycle time (the user's value plus 0.00001) and number of
+  // iterations, set by the main window before every showing.
+  float CycleTime = 0.0f;
+  std::int32_t IterationCount = 0;
+
+  // 1 once a run has completed, 0 again after "Limpar"; printing refuses
+  // while it is 0.
+  std::int32_t ResultAvailable = 0;
+
+  void BitBalancearClick();
+  void BitSalvarClick();
+  void BitImprimirClick();
+  void BitLimparClick();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  const WorkDirectory& work_;
+  BalancingState& state_;
+  DrawSource& random_;
+  Messages& messages_;
+  Printer& printer_;
+  QString lastSavePath_;
+  int lastSaveFilter_ = 0;
+};
+
+}  // namespace balanceamento::ui
