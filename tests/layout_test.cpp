@@ -7,7 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
+#include "Abrir.h"
 #include "Ajuda.h"
+#include "Resultado.h"
+#include "balancing_state.h"
+#include "capturing_printer.h"
 #include "Parametros.h"
 #include "Principal.h"
 #include "Sobre.h"
@@ -45,7 +51,12 @@ TEST(LayoutTest, EveryCaptionFitsItsControl) {
   ui::TAboutBox about;
   ui::TParametro parametro(messages);
   ui::THelp help(QStringLiteral("~/.local/share/balanceamento/balanceamento.txt"));
-  for (QWidget* window : std::initializer_list<QWidget*>{&principal, &about, &parametro, &help})
+  const WorkDirectory work("/nonexistent");
+  const auto state = std::make_unique<BalancingState>();
+  testing::CapturingPrinter printer;
+  ui::TOpen open(work, messages);
+  ui::TResults results(work, *state, random, messages, printer);
+  for (QWidget* window : std::initializer_list<QWidget*>{&principal, &about, &parametro, &help, &open, &results})
     ExpectEverythingFits(*window);
 }
 

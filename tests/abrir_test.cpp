@@ -1,0 +1,294 @@
+#include "Abrir.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "FileBrowserGroup.h"
+#include "recording_messages.h"
+#include "test_support.h"
+#include "widget_support.h"
+
+namespace balanceamento {
+namespace {
+
+using testing::ReadFile;
+using testing::RecordingMessages;
+using testing::ShownMessage;
+using testing::TemporaryDirectory;
+using testing::WriteFile;
+
+constexpr std::string_view ThreeTasks = "1\tCortar\t5.5\t-\n2\tDobrar\t3.0\t1\n3\tSoldar\t4.25\t1,2\n\n";
+
+QStringList Names(const QListWidget& list) {
+  QStringList names;
+  for (int i = 0; i < list.count(); ++i) names << list.item(i)->text();
+  return names;
+}
+
+class AbrirTest : public ::testing::Test {
+ protected:
+  AbrirTest() {
+    std::filesystem::create_directories(work.path());
+    std::filesystem::create_directories(lines);
+    WriteFile(lines / "linha.txt", ThreeTasks);
+    open.Browser->SetCurrentDirectory(QString::fromStdString(lines.string()));
+  }
+
+  void Select(const QString& name) {
+    const QList<QListWidgetItem*> found = open.FileListBox1->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    open.FileListBox1->setCurrentItem(found.constFirst());
+  }
+  QStringList Columns() const {
+    return {open.Memo1->toPlainText(), open.Memo2->toPlainText(), open.Memo3->toPlainText(),
+            open.Memo4->toPlainText()};
+  }
+  bool AnyColumnFile() const {
+    for (Column column : AllColumns)
+      if (std::filesystem::exists(work.ColumnFile(column))) return true;
+    return false;
+  }
+  void Save(const std::filesystem::path& target) {
+    messages.boxAnswers.push_back(ui::BoxAnswer::Yes);
+    messages.saveAnswers.push_back({QString::fromStdString(target.string()), 0});
+    open.BitSalvar->click();
+  }
+
+  TemporaryDirectory directory;
+  WorkDirectory work{directory / "trabalho"};
+  std::filesystem::path lines = directory / "linhas";
+  RecordingMessages messages;
+  ui::TOpen open{work, messages};
+};
+
+TEST_F(AbrirTest, OpensALineIntoFourColumnsEachEndingWithAnEmptyLine) {
+  EXPECT_EQ(Columns(), (QStringList{"Memo1", "Memo2", "Memo3", "Memo4"}));
+  Select("linha.txt");
+  open.BitAbrir->click();
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Columns(), (QStringList{"1\n2\n3\n", "Cortar\nDobrar\nSoldar\n", "5.5\n3.0\n4.25\n", "-\n1\n1,2\n"}));
+  EXPECT_FALSE(AnyColumnFile());
+}
+
+TEST_F(AbrirTest, OpenThenSaveGivesBackTheSameRowsAndTheDialogRemembersThePath) {
+  Select("linha.txt");
+  open.BitAbrir->click();
+  const auto saved = lines / "salva.txt";
+  Save(saved);
+  ASSERT_TRUE(messages.shown.size() == 1 && messages.shown[0].caption == "Confirmação de dados");
+  EXPECT_EQ(messages.shown[0].text, "Você tem certeza de que não há linhas em branco na linha de montagem?");
+  EXPECT_EQ(messages.shown[0].flags, 0x2024u);
+  EXPECT_EQ(ReadFile(saved), ThreeTasks);
+  EXPECT_FALSE(AnyColumnFile());
+  EXPECT_TRUE(open.Browser->SelectedFilePath().isEmpty());  // the list was read again
+  EXPECT_TRUE(open.FileListBox1->findItems("salva.txt", Qt::MatchExactly).size() == 1);
+
+  Select("salva.txt");
+  open.BitAbrir->click();
+  EXPECT_EQ(Columns(), (QStringList{"1\n2\n3\n", "Cortar\nDobrar\nSoldar\n", "5.5\n3.0\n4.25\n", "-\n1\n1,2\n"}));
+
+  // A second save proposes the first path, and asks before replacing it.
+  open.Memo2->setPlainText("Corte\nDobra\nSolda\n");
+  messages.boxAnswers.push_back(ui::BoxAnswer::Yes);
+  messages.boxAnswers.push_back(ui::BoxAnswer::Yes);
+  messages.saveAnswers.push_back({QString::fromStdString(saved.string()), 0});
+  open.BitSalvar->click();
+  ASSERT_EQ(messages.saveRequests.size(), 2u);
+  EXPECT_EQ(messages.saveRequests[0].proposedPath, "");
+  EXPECT_EQ(messages.saveRequests[1].proposedPath, QString::fromStdString(saved.string()));
+  EXPECT_EQ(messages.saveRequests[1].filters.first(), "Documento de texto (*.txt)");
+  EXPECT_TRUE(messages.shown.back().text.contains("já existe"));
+  EXPECT_EQ(ReadFile(saved), "1\tCorte\t5.5\t-\n2\tDobra\t3.0\t1\n3\tSolda\t4.25\t1,2\n\n");
+}
+
+TEST_F(AbrirTest, SavingWritesNothingUnlessEveryAnswerIsYes) {
+  open.Memo1->setPlainText("1");
+  open.Memo2->setPlainText("A");
+  open.Memo3->setPlainText("5");
+  open.Memo4->setPlainText("-");
+  const auto target = lines / "nova.txt";
+  const QString targetPath = QString::fromStdString(target.string());
+
+  messages.boxAnswers.push_back(ui::BoxAnswer::No);  // not sure about blank lines
+  open.BitSalvar->click();
+  EXPECT_TRUE(messages.saveRequests.empty());
+
+  messages.boxAnswers.push_back(ui::BoxAnswer::Yes);
+  messages.saveAnswers.push_back({});  // the dialog is cancelled
+  open.BitSalvar->click();
+
+  WriteFile(target, "antigo\n");
+  messages.boxAnswers.push_back(ui::BoxAnswer::Yes);
+  messages.boxAnswers.push_back(ui::BoxAnswer::No);  // do not replace
+  messages.saveAnswers.push_back({targetPath, 0});
+  open.BitSalvar->click();
+
+  EXPECT_EQ(ReadFile(target), "antigo\n");
+  EXPECT_FALSE(AnyColumnFile());
+
+  std::filesystem::remove(target);
+  Save(target);
+  EXPECT_EQ(ReadFile(target), "1\tA\t5\t-\n\n");
+}
+
+TEST_F(AbrirTest, ColumnsOfUnequalLengthAreNotSaved) {
+  open.Memo1->setPlainText("1\n2\n3\n");
+  open.Memo2->setPlainText("A\nB\n");
+  open.Memo3->setPlainText("5\n4\n3");
+  open.Memo4->setPlainText("");
+  open.BitSalvar->click();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, ShownMessage::Kind::Simple);
+  EXPECT_EQ(messages.shown[0].text,
+            "As colunas não têm o mesmo número de linhas (Processo: 3, Descrição: 2, Tempo: 3, "
+            "Processos predecessores: 1). Nada foi salvo.");
+  EXPECT_TRUE(messages.saveRequests.empty());
+  EXPECT_FALSE(AnyColumnFile());
+}
+
+TEST_F(AbrirTest, AFileThatCannotBeWrittenIsReportedAndTheColumnsStay) {
+  open.Memo1->setPlainText("1");
+  open.Memo2->setPlainText("A");
+  open.Memo3->setPlainText("5");
+  open.Memo4->setPlainText("-");
+  Save(directory / "nao-existe" / "linha.txt");
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[1].kind, ShownMessage::Kind::Simple);
+  EXPECT_EQ(messages.shown[1].text, "Impossível salvar arquivo!");
+  EXPECT_EQ(Columns(), (QStringList{"1", "A", "5", "-"}));
+  EXPECT_FALSE(AnyColumnFile());
+}
+
+TEST_F(AbrirTest, OpeningFailuresKeepTheColumns) {
+  open.BitAbrir->click();  // nothing selected
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, ShownMessage::Kind::Simple);
+  EXPECT_EQ(messages.shown[0].text, "Impossível abrir arquivo!");
+  EXPECT_EQ(Columns(), (QStringList{"Memo1", "Memo2", "Memo3", "Memo4"}));
+  for (Column column : AllColumns) EXPECT_EQ(ReadFile(work.ColumnFile(column)), "");
+
+  WriteFile(lines / "ruim.txt", "1\tA\t5\t-\n2\tB\t4\n\n");
+  WriteFile(lines / "vazia.txt", "");
+  open.Browser->RefreshFileList();
+  const std::pair<const char*, const char*> malformed[] = {
+      {"ruim.txt", "A linha 2 da linha de montagem não tem as quatro colunas."},
+      {"vazia.txt", "A linha de montagem não tem nenhum processo."}};
+  for (const auto& [name, text] : malformed) {
+    Select(name);
+    open.BitAbrir->click();
+    EXPECT_EQ(messages.shown.back().kind, ShownMessage::Kind::System);
+    EXPECT_EQ(messages.shown.back().text, QString::fromUtf8(text));
+    EXPECT_EQ(messages.shown.back().caption, "Aviso: Linha de montagem inválida!!!");
+    EXPECT_EQ(Columns(), (QStringList{"Memo1", "Memo2", "Memo3", "Memo4"}));
+  }
+}
+
+TEST_F(AbrirTest, WindowsAndUtf8DescriptionsShowAndComeBackByteForByte) {
+  const std::string windows1252 = "1\tSolda\xe7\xe3o \x96 \x80 10\t5\t-\r\n2\tInspe\xe7\xe3o\t3\t1\r\n\r\n";
+  const std::string utf8 = "1\tSoldação – € 10\t5\t-\n2\tInspeção\t3\t1\n\n";
+  WriteFile(lines / "windows.txt", windows1252);
+  WriteFile(lines / "utf8.txt", utf8);
+  open.Browser->RefreshFileList();
+  for (const char* name : {"windows.txt", "utf8.txt"}) {
+    Select(name);
+    open.BitAbrir->click();
+    EXPECT_EQ(open.Memo2->toPlainText(), "Soldação – € 10\nInspeção\n") << name;
+    Save(lines / (std::string("copia-") + name));
+  }
+  std::string withoutCr = windows1252;
+  std::erase(withoutCr, '\r');
+  EXPECT_EQ(ReadFile(lines / "copia-windows.txt"), withoutCr);
+  EXPECT_EQ(ReadFile(lines / "copia-utf8.txt"), utf8);
+
+  // A new line, after the columns were emptied, is written in UTF-8.
+  open.ClearColumns();
+  open.Memo1->setPlainText("1");
+  open.Memo2->setPlainText("Fixação");
+  open.Memo3->setPlainText("2");
+  open.Memo4->setPlainText("-");
+  Save(lines / "nova.txt");
+  EXPECT_EQ(ReadFile(lines / "nova.txt"), "1\tFixação\t2\t-\n\n");
+}
+
+TEST_F(AbrirTest, TheFileListFollowsTheMaskAndHidesWhatItShould) {
+  WriteFile(lines / "b.txt", "x");
+  WriteFile(lines / "A.txt", "x");
+  WriteFile(lines / ".oculto.txt", "x");
+  WriteFile(lines / "notas", "x");
+  std::filesystem::create_directory(lines / "pasta.txt");
+  open.Browser->RefreshFileList();
+  EXPECT_EQ(Names(*open.FileListBox1), (QStringList{"A.txt", "b.txt", "linha.txt"}));
+  EXPECT_EQ(open.nomearq->text(), "*.txt");
+  EXPECT_EQ(open.FilterComboBox1->currentText(), "Texto(*.txt)");
+
+  Select("b.txt");
+  EXPECT_EQ(open.nomearq->text(), "b.txt");
+  EXPECT_EQ(open.Browser->SelectedFilePath(), QString::fromStdString((lines / "b.txt").string()));
+  open.Browser->RefreshFileList();
+  EXPECT_EQ(open.Browser->SelectedFilePath(), "");
+  EXPECT_EQ(open.nomearq->text(), "*.txt");
+
+  open.FilterComboBox1->setCurrentIndex(1);
+  emit open.FilterComboBox1->activated(1);
+  EXPECT_EQ(open.FilterComboBox1->currentText(), "Todos os Arquivos(*.*)");
+  EXPECT_EQ(Names(*open.FileListBox1), (QStringList{"A.txt", "b.txt", "linha.txt", "notas"}));
+  EXPECT_EQ(open.nomearq->text(), "*.*");
+
+  // Typing a name designates nothing.
+  open.nomearq->setText("linha.txt");
+  EXPECT_EQ(open.Browser->SelectedFilePath(), "");
+}
+
+TEST_F(AbrirTest, TheDirectoryListLeadsFromTheRootToTheSubdirectories) {
+  std::filesystem::create_directory(lines / "zeta");
+  std::filesystem::create_directory(lines / "Alfa");
+  std::filesystem::create_directory(lines / ".oculta");
+  WriteFile(lines / "Alfa" / "dentro.txt", "x");
+  open.Browser->SetCurrentDirectory(QString::fromStdString(lines.string()));
+  QStringList expected{"/"};
+  int depth = 0;
+  for (const QString& part : QString::fromStdString(lines.string()).split('/', Qt::SkipEmptyParts))
+    expected << QString(++depth * 2, ' ') + part;
+  expected << QString((depth + 1) * 2, ' ') + "Alfa" << QString((depth + 1) * 2, ' ') + "zeta";
+  EXPECT_EQ(Names(*open.DirectoryListBox1), expected);
+
+  QListWidgetItem* alfa = open.DirectoryListBox1->item(static_cast<int>(expected.size()) - 2);
+  emit open.DirectoryListBox1->itemActivated(alfa);
+  EXPECT_EQ(open.Browser->CurrentDirectory(), QString::fromStdString((lines / "Alfa").string()));
+  EXPECT_EQ(Names(*open.FileListBox1), QStringList{"dentro.txt"});
+  EXPECT_EQ(open.DriveComboBox1->currentText(), "/");
+}
+
+TEST_F(AbrirTest, LooksAsDesigned) {
+  EXPECT_EQ(open.windowTitle(), "Abertura / Edição de linhas de montagem");
+  EXPECT_EQ(open.size(), QSize(755, 521));
+  EXPECT_EQ(open.Memo4->geometry(), QRect(568, 32, 185, 425));
+  EXPECT_TRUE(open.Memo1->tabChangesFocus());
+  EXPECT_EQ(open.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(open.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(testing::FocusOrder(open, open.nomearq),
+            (std::vector<QWidget*>{open.nomearq, open.FileListBox1, open.FilterComboBox1, open.DirectoryListBox1,
+                                   open.DriveComboBox1, open.Memo1, open.Memo2, open.Memo3, open.Memo4, open.BitAbrir,
+                                   open.BitSalvar, open.BitLimpar, open.BitVoltar}));
+
+  // Enter in a column inserts a line break; Limpar empties all four.
+  open.show();
+  open.Memo1->clear();
+  open.Memo1->setFocus();
+  QTest::keyClicks(open.Memo1, "1");
+  QTest::keyClick(open.Memo1, Qt::Key_Return);
+  QTest::keyClicks(open.Memo1, "2");
+  EXPECT_EQ(open.Memo1->toPlainText(), "1\n2");
+  EXPECT_TRUE(open.isVisible());
+  open.BitLimpar->click();
+  EXPECT_EQ(Columns(), (QStringList{"", "", "", ""}));
+}
+
+}  // namespace
+}  // namespace balanceamento

@@ -1,0 +1,315 @@
+#include "Resultado.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "Abrir.h"
+#include "FileBrowserGroup.h"
+#include "Parametros.h"
+#include "Principal.h"
+#include "balancing_state.h"
+#include "capturing_printer.h"
+#include "random.h"
+#include "recording_messages.h"
+#include "scripted_draws.h"
+#include "test_support.h"
+#include "widget_support.h"
+
+namespace balanceamento {
+namespace {
+
+using testing::CapturingPrinter;
+using testing::ExampleLine;
+using testing::ReadFile;
+using testing::RecordingMessages;
+using testing::ShownMessage;
+using testing::TemporaryDirectory;
+using testing::WhenModalShows;
+using testing::WriteFile;
+
+constexpr std::string_view TwoStations =
+    "Estacao 1:\n\tProcesso 3\tTempo = 6.0000\n\tProcesso 2\tTempo = 4.0000\n"
+    "\t\t\tTempo da estacao = 10.0000\n\n"
+    "Estacao 2:\n\tProcesso 1\tTempo = 5.0000\n\tProcesso 4\tTempo = 3.0000\n"
+    "\tProcesso 5\tTempo = 2.0000\n\t\t\tTempo da estacao = 10.0000\n\n";
+
+// Draws that always name the third available task: the two-station solution.
+class AlwaysTwo final : public DrawSource {
+ public:
+  std::int32_t Next() override { return 2; }
+};
+
+class ResultadoTest : public ::testing::Test {
+ protected:
+  ResultadoTest() {
+    std::filesystem::create_directories(work.path());
+    std::filesystem::create_directories(lines);
+    WriteFile(lines / "exemplo.txt", ExampleLine);
+    WriteFile(lines / "ciclo.txt", "1\tA\t1\t2\n2\tB\t1\t1\n\n");
+    results.Browser->SetCurrentDirectory(QString::fromStdString(lines.string()));
+    results.CycleTime = 10.00001f;
+    results.IterationCount = 10;
+  }
+
+  void Select(const QString& name) {
+    const QList<QListWidgetItem*> found = results.FileListBox1->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    results.FileListBox1->setCurrentItem(found.constFirst());
+  }
+  void Run(const QString& name) {
+    Select(name);
+    results.BitBalancear->click();
+  }
+  std::string Printout(std::string_view report) const {
+    return "Resultado do balanceamento da linha de montagem:\n\n" + std::string(report) +
+           "\n\n\nVizudar ud Evarovazizizi zu Vedere ve Vazavozu\nDesenvolvido por:\n"
+           "Equipe do programa de balanceamento de linhas de montagem\n"
+           "Programa livre escrito em C++ com Qt";
+  }
+  bool ColumnFilesExist() const {
+    for (Column column : AllColumns)
+      if (!std::filesystem::exists(work.ColumnFile(column))) return false;
+    return true;
+  }
+
+  TemporaryDirectory directory;
+  WorkDirectory work{directory / "trabalho"};
+  std::filesystem::path lines = directory / "linhas";
+  std::unique_ptr<BalancingState> state = std::make_unique<BalancingState>();
+  AlwaysTwo draws;
+  RecordingMessages messages;
+  CapturingPrinter printer;
+  ui::TResults results{work, *state, draws, messages, printer};
+};
+
+TEST_F(ResultadoTest, ACompletedRunShowsAndKeepsTheReport) {
+  Run("exemplo.txt");
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(results.MemoResultado->toPlainText().toStdString(), TwoStations);
+  EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations);
+  EXPECT_EQ(results.ResultAvailable, 1);
+  EXPECT_FALSE(ColumnFilesExist());
+}
+
+TEST_F(ResultadoTest, EachFailedRunShowsItsMessageAndKeepsTheLastReport) {
+  Run("exemplo.txt");
+  results.MemoResultado->setPlainText("texto anterior");
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    ShownMessage::Kind kind;
+    QString text, caption;
+    unsigned flags;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"nothing selected", [this] { results.Browser->RefreshFileList(); }, ShownMessage::Kind::Simple,
+       "Impossível abrir arquivo!", "", 0, true},
+      {"a time above the cycle", [this] { results.CycleTime = 5.00001f; Select("exemplo.txt"); },
+       ShownMessage::Kind::System, " ", "Aviso: Tempo de ciclo inválido!!!", 0x0, true},
+      {"a line with a cycle", [this] { Select("ciclo.txt"); }, ShownMessage::Kind::System,
+       "Há um ciclo de precedência entre os processos 1 e 2.", "Aviso: Linha de montagem inválida!!!", 0x30, true},
+      {"a results file that cannot be written",
+       [this] {
+         std::filesystem::rename(work.ResultsFile(), directory / "guardado.txt");
+         std::filesystem::create_directory(work.ResultsFile());
+         Select("exemplo.txt");
+       },
+       ShownMessage::Kind::Simple, "Impossível abrir arquivo!", "", 0, false},
+  };
+  for (const Case& c : cases) {
+    messages.shown.clear();
+    results.MemoResultado->setPlainText("texto anterior");
+    results.CycleTime = 10.00001f;
+    c.prepare();
+    results.BitBalancear->click();
+    ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+    EXPECT_EQ(messages.shown[0].kind, c.kind) << c.name;
+    EXPECT_EQ(messages.shown[0].text, c.text) << c.name;
+    EXPECT_EQ(messages.shown[0].caption, c.caption) << c.name;
+    EXPECT_EQ(messages.shown[0].flags, c.flags) << c.name;
+    EXPECT_EQ(results.MemoResultado->toPlainText(), c.cleared ? "" : "texto anterior") << c.name;
+    EXPECT_EQ(results.ResultAvailable, 1) << c.name;
+    EXPECT_TRUE(ColumnFilesExist()) << c.name;
+    if (std::filesystem::is_regular_file(work.ResultsFile())) {
+      EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations) << c.name;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(work.ResultsFile()));
+}
+
+TEST_F(ResultadoTest, PrintingSendsTheLastCompletedReportWhileAResultIsAvailable) {
+  results.BitImprimir->click();  // no run yet
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Impossível imprimir!");
+  EXPECT_TRUE(printer.jobs.empty());
+
+  Run("exemplo.txt");
+  results.MemoResultado->appendPlainText("editado pelo usuário");
+  results.BitImprimir->click();
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0].toStdString(), Printout(TwoStations));
+
+  // A failed run keeps the last report printable.
+  Select("ciclo.txt");
+  results.BitBalancear->click();
+  results.BitImprimir->click();
+  ASSERT_EQ(printer.jobs.size(), 2u);
+  EXPECT_EQ(printer.jobs[1], printer.jobs[0]);
+
+  // Closing and showing the window again keeps it too.
+  results.show();
+  results.BitVoltar->click();
+  EXPECT_FALSE(results.isVisible());
+  results.BitImprimir->click();
+  EXPECT_EQ(printer.jobs.size(), 3u);
+
+  printer.fails = true;
+  messages.shown.clear();
+  results.BitImprimir->click();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Impossível imprimir!");
+  printer.fails = false;
+
+  results.BitLimpar->click();
+  EXPECT_EQ(results.ResultAvailable, 0);
+  EXPECT_EQ(results.MemoResultado->toPlainText(), "");
+  results.BitImprimir->click();
+  EXPECT_EQ(printer.jobs.size(), 3u);
+  EXPECT_EQ(messages.shown.back().text, "Impossível imprimir!");
+  EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations);
+}
+
+TEST_F(ResultadoTest, SavingWritesTheTextAreaAsItStands) {
+  Run("exemplo.txt");
+  results.MemoResultado->appendPlainText("Observação do usuário");
+  const auto target = lines / "relatorio.txt";
+  const QString targetPath = QString::fromStdString(target.string());
+  messages.saveAnswers.push_back({targetPath, 1});
+  results.BitSalvar->click();
+  EXPECT_EQ(ReadFile(target), std::string(TwoStations) + "\nObservação do usuário");
+  EXPECT_EQ(results.FileListBox1->findItems("relatorio.txt", Qt::MatchExactly).size(), 1);
+  EXPECT_EQ(results.Browser->SelectedFilePath(), "");
+
+  // The next save proposes the same name and filter, and asks before replacing.
+  messages.saveAnswers.push_back({targetPath, 1});
+  messages.boxAnswers.push_back(ui::BoxAnswer::No);
+  results.MemoResultado->setPlainText("outro");
+  results.BitSalvar->click();
+  ASSERT_EQ(messages.saveRequests.size(), 2u);
+  EXPECT_EQ(messages.saveRequests[0].filters.first(), "Documento de Texto (*.txt)");
+  EXPECT_EQ(messages.saveRequests[1].proposedPath, targetPath);
+  EXPECT_EQ(messages.saveRequests[1].filterIndex, 1);
+  EXPECT_EQ(ReadFile(target), std::string(TwoStations) + "\nObservação do usuário");
+
+  // A file that cannot be created goes to the error display.
+  messages.saveAnswers.push_back({QString::fromStdString((directory / "nada" / "r.txt").string()), 0});
+  results.BitSalvar->click();
+  EXPECT_EQ(messages.shown.back().kind, ShownMessage::Kind::Error);
+}
+
+TEST_F(ResultadoTest, LooksAsDesigned) {
+  EXPECT_EQ(results.windowTitle(), "Realização do Balanceamento");
+  EXPECT_EQ(results.size(), QSize(600, 525));
+  EXPECT_EQ(results.MemoResultado->geometry(), QRect(168, 32, 432, 425));
+  EXPECT_EQ(testing::FocusOrder(results, results.MemoResultado),
+            (std::vector<QWidget*>{results.MemoResultado, results.BitVoltar, results.BitBalancear, results.BitSalvar,
+                                   results.BitImprimir, results.BitLimpar, results.FilterComboBox1,
+                                   results.FileListBox1, results.nomearq, results.DriveComboBox1,
+                                   results.DirectoryListBox1}));
+}
+
+// The main window's commands that open the editor and the balancing window.
+class MainCommandsTest : public ResultadoTest {
+ protected:
+  MainCommandsTest() {
+    windows.Open = &open;
+    windows.Parametro = &parametro;
+    windows.Results = &results;
+  }
+  RandomGenerator random;
+  ui::ProgramWindows windows;
+  ui::TFormPrincipal principal{windows, random, messages};
+  ui::TOpen open{work, messages};
+  ui::TParametro parametro{messages};
+};
+
+TEST_F(MainCommandsTest, BalancingFromTheMainWindowGoesTheWholeRoad) {
+  parametro.EditTC->setText("10");
+  parametro.EditNI->setText("1000");
+  results.MemoResultado->setPlainText("relatório antigo");
+  Select("exemplo.txt");
+  bool shownEmpty = false, nothingSelected = false;
+  WhenModalShows([&](QDialog& dialog) {
+    shownEmpty = results.MemoResultado->toPlainText().isEmpty();
+    nothingSelected = results.Browser->SelectedFilePath().isEmpty();
+    Select("exemplo.txt");
+    results.BitBalancear->click();
+    dialog.close();
+  });
+  principal.BitCalculo->click();
+  EXPECT_TRUE(shownEmpty);
+  EXPECT_TRUE(nothingSelected);
+  EXPECT_EQ(results.CycleTime, 10.00001f);
+  EXPECT_EQ(results.IterationCount, 1000);
+  EXPECT_EQ(results.MemoResultado->toPlainText().toStdString(), TwoStations);
+  EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations);
+}
+
+TEST_F(MainCommandsTest, TheParametersAreConvertedAsTyped) {
+  struct Case {
+    QString cycle, iterations;
+    double cycleTime;
+    std::int32_t iterationCount;
+  };
+  const Case cases[] = {
+      {"12.5", "10.9", 12.500009536743164, 10}, {"256", "1e3", 256.0, 1},  {"12,5", "-3", 12.000009536743164, -3},
+      {"255", "7", 255.00001525878906, 7},      {"  ", "5", static_cast<double>(0.00001f), 5},
+  };
+  for (const Case& c : cases) {
+    parametro.EditTC->setText(c.cycle);
+    parametro.EditNI->setText(c.iterations);
+    WhenModalShows([](QDialog& dialog) { dialog.close(); });
+    principal.BitCalculo->click();
+    EXPECT_EQ(static_cast<double>(results.CycleTime), c.cycleTime) << c.cycle.toStdString();
+    EXPECT_EQ(results.IterationCount, c.iterationCount) << c.iterations.toStdString();
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainCommandsTest, AnEmptyParameterIsReportedAndNothingOpens) {
+  const std::pair<QString, QString> cases[] = {{"", ""}, {"", "100"}, {"10", ""}};
+  for (const auto& [cycle, iterations] : cases) {
+    messages.shown.clear();
+    parametro.EditTC->setText(cycle);
+    parametro.EditNI->setText(iterations);
+    principal.BitCalculo->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Insuficiência de parâmetros para realizar balanceamento.");
+    EXPECT_EQ(messages.shown[0].caption, "Aviso!!!");
+    EXPECT_EQ(messages.shown[0].flags, 0x30u);
+    EXPECT_FALSE(results.isVisible());
+  }
+}
+
+TEST_F(MainCommandsTest, EditingALineAlwaysStartsWithFourEmptyColumns) {
+  open.Memo1->setPlainText("1\n2");
+  open.Memo4->setPlainText("-\n1");
+  QStringList shown;
+  WhenModalShows([&](QDialog& dialog) {
+    shown = {open.Memo1->toPlainText(), open.Memo2->toPlainText(), open.Memo3->toPlainText(),
+             open.Memo4->toPlainText()};
+    dialog.close();
+  });
+  principal.BitAbrir->click();
+  EXPECT_EQ(shown, (QStringList{"", "", "", ""}));
+}
+
+}  // namespace
+}  // namespace balanceamento
