@@ -27,7 +27,7 @@ namespace {
 void ExpectEverythingFits(QWidget& window) {
   const std::string where = window.objectName().toStdString();
   for (const QPushButton* button : window.findChildren<QPushButton*>())
-    EXPECT_LE(ui::ButtonContentWidth(*button), button->width())
+    EXPECT_TRUE(ui::ButtonCaptionFits(*button))
         << where << ": button " << button->objectName().toStdString();
   for (const QLabel* label : window.findChildren<QLabel*>()) {
     if (label->text().isEmpty()) continue;

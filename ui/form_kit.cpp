@@ -68,15 +68,18 @@ void SetClientSize(QWidget* window, int width, int height) {
   window->setMinimumSize(width, height);
 }
 
-int ButtonContentWidth(const QPushButton& button) {
-  const QStyle* style = button.style();
+bool ButtonCaptionFits(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  option.icon = button.icon();
+  option.iconSize = button.iconSize();
+  const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
   QString text = button.text();
   text.remove(QLatin1Char('&'));
-  int width = button.fontMetrics().horizontalAdvance(text);
-  if (!button.icon().isNull()) width += button.iconSize().width() + 4;
-  width += 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
-  width += 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
-  return width;
+  int needed = button.fontMetrics().horizontalAdvance(text);
+  if (!button.icon().isNull()) needed += button.iconSize().width() + 4;
+  return needed <= contents.width() && button.fontMetrics().height() <= contents.height();
 }
 
 }  // namespace balanceamento::ui

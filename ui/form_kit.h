@@ -54,7 +54,8 @@ void SetFocusOrder(std::initializer_list<QWidget*> widgets);
 // than its controls need.
 void SetClientSize(QWidget* window, int width, int height);
 
-// The width a button needs to show its caption and glyph whole.
-int ButtonContentWidth(const QPushButton& button);
+// True when the button's caption and glyph fit inside the area that its
+// style leaves for them, so nothing is clipped.
+bool ButtonCaptionFits(const QPushButton& button);
 
 }  // namespace balanceamento::ui
