@@ -47,13 +47,23 @@ ParsedTable ParseTable(std::string_view text) {
   return table;
 }
 
+// The text of a line file with its line ends as LF. CR is dropped, so CR LF
+// files read like LF ones; a file without any LF but with CRs (old Macintosh
+// line ends) has its CRs read as line breaks instead of one endless row.
+std::optional<std::string> ReadLineFileText(const std::filesystem::path& path) {
+  std::optional<std::string> content = ReadFileBytes(path);
+  if (!content) return content;
+  if (content->find('\n') == std::string::npos) std::replace(content->begin(), content->end(), '\r', '\n');
+  else std::erase(*content, '\r');
+  return content;
+}
+
 }  // namespace
 
 SplitResult SplitLineFile(const WorkDirectory& work, const std::filesystem::path& lineFile) {
   SplitResult result;
   const bool lineFileAllowed = !lineFile.empty() && !work.IsWorkFile(lineFile);
-  const std::optional<std::string> content =
-      lineFileAllowed ? ReadTextFile(lineFile) : std::nullopt;
+  const std::optional<std::string> content = lineFileAllowed ? ReadLineFileText(lineFile) : std::nullopt;
 
   // Every column file is created before any failure is acted on.
   bool columnsCreated = true;

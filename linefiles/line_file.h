@@ -3,7 +3,8 @@
 // The line file: one assembly line as tab-separated text.
 //
 // Format, one task per row, each row ended by a line break (LF; CR is
-// dropped wherever it stands, so files written on Windows read the same):
+// dropped wherever it stands, so files written on Windows read the same; in a
+// file with no LF at all, each CR is a line break):
 //
 //   field 1  task number, a decimal integer                  ends at a TAB
 //   field 2  free description, carried but never interpreted ends at a TAB
