@@ -1,0 +1,38 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer on) and runs each one from the seed corpus in
+# tests/fuzz/corpus for the given time. Any crash, hang (10 s for one input)
+# or sanitizer report fails the script; the input that caused it is left in
+# build-fuzz/findings.
+#
+#   scripts/fuzz.sh [SECONDS_PER_TARGET]    (default 60; CI uses 60)
+#   FUZZ_RUNS=10000000 scripts/fuzz.sh      (a number of executions instead)
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensure_packages $BUILD_PACKAGES clang libclang-rt-14-dev
+
+seconds=${1:-60}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_BUILD_UI=OFF -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF
+cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split
+
+findings=build-fuzz/findings
+mkdir -p "$findings"
+for target in line_file merge_split; do
+  corpus=$(mktemp -d)
+  cp tests/fuzz/corpus/$target/* "$corpus"/
+  if [ -n "${FUZZ_RUNS:-}" ]; then limit="-runs=$FUZZ_RUNS"; else limit="-max_total_time=$seconds"; fi
+  echo "fuzz_$target: $limit"
+  status=0
+  build-fuzz/tests/fuzz/fuzz_$target "$limit" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$findings/$target-" "$corpus" >"$findings/$target.log" 2>&1 || status=$?
+  rm -rf "$corpus"
+  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$findings/$target.log" || true
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$findings/$target.log"
+    echo "fuzz_$target failed (status $status); see $findings"
+    exit 1
+  fi
+done
+echo "fuzzing passed"
