@@ -74,7 +74,6 @@ struct BestSolution {
 // built on its first draw and kept here in compact form.
 struct SolutionMemo {
   std::int32_t EntryCount = 0;                         // tasks available at the start
-  std::array<std::uint8_t, MaxTasks> EntryRows{};      // their rows, in table order
   std::array<std::int32_t, MaxTasks> StationCounts{};  // 0: not built yet
   std::array<std::array<std::uint8_t, MaxTasks>, MaxTasks> AssignedRows{};
   std::array<std::array<std::uint8_t, MaxStations>, MaxTasks> StationTaskCounts{};

@@ -11,17 +11,13 @@
 namespace balanceamento {
 namespace {
 
+using testing::ColumnFilesExist;
 using testing::ExampleLine;
+using testing::ExampleReport;
 using testing::ReadFile;
 using testing::ScriptedDraws;
 using testing::TemporaryDirectory;
 using testing::WriteFile;
-
-constexpr std::string_view TwoStations =
-    "Estacao 1:\n\tProcesso 3\tTempo = 6.0000\n\tProcesso 2\tTempo = 4.0000\n"
-    "\t\t\tTempo da estacao = 10.0000\n\n"
-    "Estacao 2:\n\tProcesso 1\tTempo = 5.0000\n\tProcesso 4\tTempo = 3.0000\n"
-    "\tProcesso 5\tTempo = 2.0000\n\t\t\tTempo da estacao = 10.0000\n\n";
 
 class BalancingRunTest : public ::testing::Test {
  protected:
@@ -31,12 +27,6 @@ class BalancingRunTest : public ::testing::Test {
     ScriptedDraws source(draws);
     return BalanceLineFile(*state, work, path, cycleTime, static_cast<std::int32_t>(draws.size()), source);
   }
-  bool ColumnFilesExist() const {
-    for (Column column : AllColumns)
-      if (!std::filesystem::exists(work.ColumnFile(column))) return false;
-    return true;
-  }
-
   TemporaryDirectory directory;
   WorkDirectory work{directory / "trabalho"};
   std::filesystem::path line = directory / "linha.txt";
@@ -48,8 +38,8 @@ class BalancingRunTest : public ::testing::Test {
 TEST_F(BalancingRunTest, ACompletedRunWritesTheReportAndDeletesTheColumnFiles) {
   const BalancingRun run = Balance(line, 10.00001f, {0, 1, 2});
   ASSERT_TRUE(run.result.Completed());
-  EXPECT_EQ(run.report, TwoStations);
-  EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations);
+  EXPECT_EQ(run.report, ExampleReport);
+  EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport);
   for (Column column : AllColumns) EXPECT_FALSE(std::filesystem::exists(work.ColumnFile(column)));
   // Only the report is left: no temporary file beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), {}), 1);
@@ -75,14 +65,14 @@ TEST_F(BalancingRunTest, AFailedRunLeavesTheLastReportAndTheColumnFiles) {
     const BalancingRun run = Balance(directory / "ruim.txt", c.cycleTime, {0});
     EXPECT_EQ(run.result.outcome, c.outcome) << c.name;
     EXPECT_EQ(run.report, "") << c.name;
-    EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations) << c.name;
-    EXPECT_TRUE(ColumnFilesExist()) << c.name;
+    EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport) << c.name;
+    EXPECT_TRUE(ColumnFilesExist(work)) << c.name;
   }
 
   const BalancingRun missing = Balance(directory / "nada.txt", 10.00001f, {0});
   EXPECT_EQ(missing.result.outcome, RunOutcome::LineFileUnavailable);
   EXPECT_EQ(OutcomeMessage(missing.result), "Impossível abrir arquivo!");
-  EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations);
+  EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport);
 }
 
 TEST_F(BalancingRunTest, AReportThatCannotBeWrittenIsAFailureOfItsOwn) {
@@ -92,7 +82,7 @@ TEST_F(BalancingRunTest, AReportThatCannotBeWrittenIsAFailureOfItsOwn) {
   EXPECT_EQ(run.result.outcome, RunOutcome::ReportNotWritten);
   EXPECT_EQ(OutcomeMessage(run.result), "Impossível abrir arquivo!");
   EXPECT_TRUE(std::filesystem::is_directory(work.ResultsFile()));
-  EXPECT_TRUE(ColumnFilesExist());
+  EXPECT_TRUE(ColumnFilesExist(work));
 }
 
 }  // namespace

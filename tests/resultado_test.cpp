@@ -25,19 +25,15 @@ namespace balanceamento {
 namespace {
 
 using testing::CapturingPrinter;
+using testing::ColumnFilesExist;
 using testing::ExampleLine;
+using testing::ExampleReport;
 using testing::ReadFile;
 using testing::RecordingMessages;
 using testing::ShownMessage;
 using testing::TemporaryDirectory;
 using testing::WhenModalShows;
 using testing::WriteFile;
-
-constexpr std::string_view TwoStations =
-    "Estacao 1:\n\tProcesso 3\tTempo = 6.0000\n\tProcesso 2\tTempo = 4.0000\n"
-    "\t\t\tTempo da estacao = 10.0000\n\n"
-    "Estacao 2:\n\tProcesso 1\tTempo = 5.0000\n\tProcesso 4\tTempo = 3.0000\n"
-    "\tProcesso 5\tTempo = 2.0000\n\t\t\tTempo da estacao = 10.0000\n\n";
 
 // Draws that always name the third available task: the two-station solution.
 class AlwaysTwo final : public DrawSource {
@@ -72,12 +68,6 @@ class ResultadoTest : public ::testing::Test {
            "Equipe do programa de balanceamento de linhas de montagem\n"
            "Programa livre escrito em C++ com Qt";
   }
-  bool ColumnFilesExist() const {
-    for (Column column : AllColumns)
-      if (!std::filesystem::exists(work.ColumnFile(column))) return false;
-    return true;
-  }
-
   TemporaryDirectory directory;
   WorkDirectory work{directory / "trabalho"};
   std::filesystem::path lines = directory / "linhas";
@@ -91,10 +81,10 @@ class ResultadoTest : public ::testing::Test {
 TEST_F(ResultadoTest, ACompletedRunShowsAndKeepsTheReport) {
   Run("exemplo.txt");
   EXPECT_TRUE(messages.shown.empty());
-  EXPECT_EQ(results.MemoResultado->toPlainText().toStdString(), TwoStations);
-  EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations);
+  EXPECT_EQ(results.MemoResultado->toPlainText().toStdString(), ExampleReport);
+  EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport);
   EXPECT_EQ(results.ResultAvailable, 1);
-  EXPECT_FALSE(ColumnFilesExist());
+  EXPECT_FALSE(ColumnFilesExist(work));
 }
 
 TEST_F(ResultadoTest, EachFailedRunShowsItsMessageAndKeepsTheLastReport) {
@@ -136,9 +126,9 @@ TEST_F(ResultadoTest, EachFailedRunShowsItsMessageAndKeepsTheLastReport) {
     EXPECT_EQ(messages.shown[0].flags, c.flags) << c.name;
     EXPECT_EQ(results.MemoResultado->toPlainText(), c.cleared ? "" : "texto anterior") << c.name;
     EXPECT_EQ(results.ResultAvailable, 1) << c.name;
-    EXPECT_TRUE(ColumnFilesExist()) << c.name;
+    EXPECT_TRUE(ColumnFilesExist(work)) << c.name;
     if (std::filesystem::is_regular_file(work.ResultsFile())) {
-      EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations) << c.name;
+      EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport) << c.name;
     }
   }
   EXPECT_TRUE(std::filesystem::is_directory(work.ResultsFile()));
@@ -154,7 +144,7 @@ TEST_F(ResultadoTest, PrintingSendsTheLastCompletedReportWhileAResultIsAvailable
   results.MemoResultado->appendPlainText("editado pelo usuário");
   results.BitImprimir->click();
   ASSERT_EQ(printer.jobs.size(), 1u);
-  EXPECT_EQ(printer.jobs[0].toStdString(), Printout(TwoStations));
+  EXPECT_EQ(printer.jobs[0].toStdString(), Printout(ExampleReport));
 
   // A failed run keeps the last report printable.
   Select("ciclo.txt");
@@ -183,7 +173,7 @@ TEST_F(ResultadoTest, PrintingSendsTheLastCompletedReportWhileAResultIsAvailable
   results.BitImprimir->click();
   EXPECT_EQ(printer.jobs.size(), 3u);
   EXPECT_EQ(messages.shown.back().text, "Impossível imprimir!");
-  EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations);
+  EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport);
 }
 
 TEST_F(ResultadoTest, SavingWritesTheTextAreaAsItStands) {
@@ -193,7 +183,7 @@ TEST_F(ResultadoTest, SavingWritesTheTextAreaAsItStands) {
   const QString targetPath = QString::fromStdString(target.string());
   messages.saveAnswers.push_back({targetPath, 1});
   results.BitSalvar->click();
-  EXPECT_EQ(ReadFile(target), std::string(TwoStations) + "\nObservação do usuário");
+  EXPECT_EQ(ReadFile(target), std::string(ExampleReport) + "\nObservação do usuário");
   EXPECT_EQ(results.FileListBox1->findItems("relatorio.txt", Qt::MatchExactly).size(), 1);
   EXPECT_EQ(results.Browser->SelectedFilePath(), "");
 
@@ -206,7 +196,7 @@ TEST_F(ResultadoTest, SavingWritesTheTextAreaAsItStands) {
   EXPECT_EQ(messages.saveRequests[0].filters.first(), "Documento de Texto (*.txt)");
   EXPECT_EQ(messages.saveRequests[1].proposedPath, targetPath);
   EXPECT_EQ(messages.saveRequests[1].filterIndex, 1);
-  EXPECT_EQ(ReadFile(target), std::string(TwoStations) + "\nObservação do usuário");
+  EXPECT_EQ(ReadFile(target), std::string(ExampleReport) + "\nObservação do usuário");
 
   // A file that cannot be created goes to the error display.
   messages.saveAnswers.push_back({QString::fromStdString((directory / "nada" / "r.txt").string()), 0});
@@ -258,8 +248,8 @@ TEST_F(MainCommandsTest, BalancingFromTheMainWindowGoesTheWholeRoad) {
   EXPECT_TRUE(nothingSelected);
   EXPECT_EQ(results.CycleTime, 10.00001f);
   EXPECT_EQ(results.IterationCount, 1000);
-  EXPECT_EQ(results.MemoResultado->toPlainText().toStdString(), TwoStations);
-  EXPECT_EQ(ReadFile(work.ResultsFile()), TwoStations);
+  EXPECT_EQ(results.MemoResultado->toPlainText().toStdString(), ExampleReport);
+  EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport);
 }
 
 TEST_F(MainCommandsTest, TheParametersAreConvertedAsTyped) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "work_directory.h"
+
 namespace balanceamento::testing {
 
 class TemporaryDirectory {
@@ -53,5 +55,20 @@ inline constexpr std::string_view ExampleLine =
     "4\tD\t3\t1\n"
     "5\tE\t2\t2,3\n"
     "\n";
+
+// Its report when the third available task (task 3) comes first: the
+// fewest stations it can have.
+inline constexpr std::string_view ExampleReport =
+    "Estacao 1:\n\tProcesso 3\tTempo = 6.0000\n\tProcesso 2\tTempo = 4.0000\n"
+    "\t\t\tTempo da estacao = 10.0000\n\n"
+    "Estacao 2:\n\tProcesso 1\tTempo = 5.0000\n\tProcesso 4\tTempo = 3.0000\n"
+    "\tProcesso 5\tTempo = 2.0000\n\t\t\tTempo da estacao = 10.0000\n\n";
+
+// Whether the four column files are on disk.
+inline bool ColumnFilesExist(const WorkDirectory& work) {
+  for (Column column : AllColumns)
+    if (!std::filesystem::exists(work.ColumnFile(column))) return false;
+  return true;
+}
 
 }  // namespace balanceamento::testing

@@ -1,7 +1,6 @@
 #include "Abrir.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,14 +21,10 @@ namespace balanceamento::ui {
 
 namespace {
 
+// A column, holding its name as placeholder text until the first showing.
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* memo = new QPlainTextEdit(QString::fromLatin1(name), parent);
-  memo->setObjectName(QString::fromLatin1(name));
-  memo->setGeometry(geometry);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setTabChangesFocus(true);
+  QPlainTextEdit* memo = MakeTextArea(parent, name, geometry);
+  memo->setPlainText(QString::fromLatin1(name));
   return memo;
 }
 
@@ -71,10 +66,7 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages) : work_(work), messa
   StaticText9 = MakeStaticText(this, "StaticText9", QStringLiteral("Processos predecessores"), {568, 16, 149, 17}, bold);
   Memo4 = MakeMemo(this, "Memo4", {568, 32, 185, 425});
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 461, 755, 60);
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1 = MakePanel(this, "Panel1", {0, 461, 755, 60});
   BitAbrir = MakeButton(Panel1, "BitAbrir", QStringLiteral("&Abrir"), {40, 16, 75, 25});
   BitSalvar = MakeButton(Panel1, "BitSalvar", QStringLiteral("&Salvar"), {328, 16, 75, 25});
   BitLimpar = MakeButton(Panel1, "BitLimpar", QStringLiteral("&Limpar"), {416, 16, 75, 25});
@@ -171,11 +163,7 @@ void TOpen::BitSalvarClick() {
   const std::optional<SaveAnswer> answer = messages_.AskSavePath(this, request);
   if (!answer) return;
   lastSavePath_ = answer->path;
-  if (QFileInfo::exists(answer->path) &&
-      messages_.SystemMessageBox(QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(answer->path),
-                                 QStringLiteral("Confirmação de dados"),
-                                 BoxFlags::YesNo | BoxFlags::IconQuestion | BoxFlags::TaskModal) != BoxAnswer::Yes)
-    return;
+  if (!MayReplace(messages_, answer->path)) return;
 
   // An opened Windows-1252 file is written back in Windows-1252, unless
   // something typed since does not fit it.

@@ -23,18 +23,6 @@
 
 namespace balanceamento::ui {
 
-namespace {
-
-QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* panel = new QFrame(parent);
-  panel->setObjectName(QString::fromLatin1(name));
-  panel->setGeometry(geometry);
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  return panel;
-}
-
-}  // namespace
-
 TFormPrincipal::TFormPrincipal(ProgramWindows& windows, RandomGenerator& random, Messages& messages)
     : windows_(windows), messages_(messages) {
   setObjectName(QStringLiteral("FormPrincipal"));

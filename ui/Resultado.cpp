@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,18 +58,9 @@ TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource&
   StaticText6 = MakeStaticText(this, "StaticText6",
                                QStringLiteral("O quadro abaixo apresenta o resultado do balanceamento"),
                                {200, 8, 370, 20}, Serif(13, FontStyle::Bold), NavyBlue);
-  MemoResultado = new QPlainTextEdit(this);
-  MemoResultado->setObjectName(QStringLiteral("MemoResultado"));
-  MemoResultado->setGeometry(168, 32, 432, 425);
-  MemoResultado->setLineWrapMode(QPlainTextEdit::NoWrap);
-  MemoResultado->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MemoResultado->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MemoResultado->setTabChangesFocus(true);
+  MemoResultado = MakeTextArea(this, "MemoResultado", {168, 32, 432, 425});
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(0, 466, 600, 59);
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1 = MakePanel(this, "Panel1", {0, 466, 600, 59});
   BitBalancear = MakeButton(Panel1, "BitBalancear", QStringLiteral("&Realizar balanceamento"), {16, 16, 129, 25});
   BitLimpar = MakeButton(Panel1, "BitLimpar", QStringLiteral("&Limpar"), {224, 16, 75, 25});
   BitSalvar = MakeButton(Panel1, "BitSalvar", QStringLiteral("&Salvar"), {304, 16, 75, 25});
@@ -134,11 +124,7 @@ void TResults::BitSalvarClick() {
   if (!answer) return;
   lastSavePath_ = answer->path;
   lastSaveFilter_ = answer->filterIndex;
-  if (QFileInfo::exists(answer->path) &&
-      messages_.SystemMessageBox(QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(answer->path),
-                                 QStringLiteral("Confirmação de dados"),
-                                 BoxFlags::YesNo | BoxFlags::IconQuestion | BoxFlags::TaskModal) != BoxAnswer::Yes)
-    return;
+  if (!MayReplace(messages_, answer->path)) return;
   if (!WriteFileAtomically(answer->path.toStdString(), MemoResultado->toPlainText().toStdString())) {
     messages_.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(answer->path));
     return;

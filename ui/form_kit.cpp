@@ -35,6 +35,25 @@ QLabel* MakeStaticText(QWidget* parent, const char* name, const QString& text, c
   return label;
 }
 
+QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setGeometry(geometry);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  return panel;
+}
+
+QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* area = new QPlainTextEdit(parent);
+  area->setObjectName(QString::fromLatin1(name));
+  area->setGeometry(geometry);
+  area->setLineWrapMode(QPlainTextEdit::NoWrap);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  area->setTabChangesFocus(true);
+  return area;
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
                         ButtonKind kind) {
   auto* button = new QPushButton(caption, parent);

@@ -5,6 +5,8 @@
 // texts, buttons of the OK, Cancel and Close kinds with the style's glyphs.
 
 #include <QColor>
+#include <QFrame>
+#include <QPlainTextEdit>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -42,6 +44,13 @@ inline QFont Serif(int pixelHeight, FontStyle style = FontStyle::Regular) {
 // A text that takes no focus, at the given place, in the given font and colour.
 QLabel* MakeStaticText(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
                        const QFont& font, const QColor& color = QColor());
+
+// A raised panel, as the windows' header and button bars.
+QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry);
+
+// A multi-line text area with both scroll bars, no line wrapping, and TAB
+// moving the focus on instead of being typed.
+QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name, const QRect& geometry);
 
 enum class ButtonKind { Plain, Ok, Cancel, Close };
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,

@@ -1,11 +1,19 @@
 #include "messages.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "form_kit.h"
 
 namespace balanceamento::ui {
+
+bool MayReplace(Messages& messages, const QString& path) {
+  if (!QFileInfo::exists(path)) return true;
+  return messages.SystemMessageBox(QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(path),
+                                   QStringLiteral("Confirmação de dados"),
+                                   BoxFlags::YesNo | BoxFlags::IconQuestion | BoxFlags::TaskModal) == BoxAnswer::Yes;
+}
 
 void QtMessages::SimpleMessage(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok);

@@ -54,6 +54,11 @@ class Messages {
   virtual void ShowError(const QString& text) = 0;
 };
 
+// True unless `path` names an existing file and the user declines to
+// replace it. The save dialogs ask this here rather than themselves, so the
+// question is the same everywhere and tests can answer it.
+bool MayReplace(Messages& messages, const QString& path);
+
 // The real dialogs.
 class QtMessages final : public Messages {
  public:
