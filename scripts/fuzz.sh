@@ -19,20 +19,32 @@ cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split
 
 findings=build-fuzz/findings
 mkdir -p "$findings"
-for target in line_file merge_split; do
+if [ -n "${FUZZ_RUNS:-}" ]; then limit="-runs=$FUZZ_RUNS"; else limit="-max_total_time=$seconds"; fi
+
+# Both targets at once, one per core.
+fuzz() {
   corpus=$(mktemp -d)
-  cp tests/fuzz/corpus/$target/* "$corpus"/
-  if [ -n "${FUZZ_RUNS:-}" ]; then limit="-runs=$FUZZ_RUNS"; else limit="-max_total_time=$seconds"; fi
-  echo "fuzz_$target: $limit"
+  cp tests/fuzz/corpus/$1/* "$corpus"/
   status=0
-  build-fuzz/tests/fuzz/fuzz_$target "$limit" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/$target-" "$corpus" >"$findings/$target.log" 2>&1 || status=$?
+  build-fuzz/tests/fuzz/fuzz_$1 "$limit" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$findings/$1-" "$corpus" >"$findings/$1.log" 2>&1 || status=$?
   rm -rf "$corpus"
-  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$findings/$target.log" || true
+  echo "$status" >"$findings/$1.status"
+}
+fuzz line_file &
+fuzz merge_split &
+wait
+
+failed=0
+for target in line_file merge_split; do
+  echo "fuzz_$target ($limit):"
+  grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$findings/$target.log" || true
+  status=$(cat "$findings/$target.status")
   if [ "$status" -ne 0 ]; then
     tail -n 40 "$findings/$target.log"
     echo "fuzz_$target failed (status $status); see $findings"
-    exit 1
+    failed=1
   fi
 done
-echo "fuzzing passed"
+[ "$failed" -eq 0 ] && echo "fuzzing passed"
+exit "$failed"

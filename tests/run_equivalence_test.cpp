@@ -114,9 +114,13 @@ class RunEquivalenceTest : public ::testing::Test {
   int compared = 0;
 };
 
-TEST_F(RunEquivalenceTest, ManyRandomLinesSeedsAndIterationCounts) {
-  std::mt19937 random(20261215);
-  for (int lineIndex = 0; lineIndex < 1000; ++lineIndex) {
+// A thousand random lines in four shards of 250, so that the shards can run
+// side by side.
+class RunEquivalenceShard : public RunEquivalenceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RunEquivalenceShard, ManyRandomLinesSeedsAndIterationCounts) {
+  std::mt19937 random(20261215u + static_cast<unsigned>(GetParam()));
+  for (int lineIndex = 0; lineIndex < 250; ++lineIndex) {
     const int tasks = lineIndex % 4 == 0 ? 1 + static_cast<int>(random() % 8) : 1 + static_cast<int>(random() % 200);
     const RandomLine line = MakeLine(random, tasks);
     // The straightforward loop costs about tasks^2 per iteration: keep each
@@ -128,13 +132,16 @@ TEST_F(RunEquivalenceTest, ManyRandomLinesSeedsAndIterationCounts) {
                                                        : 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(most));
       const std::uint64_t seed = random();
       Compare(line, seed, iterations,
-              "line " + std::to_string(lineIndex) + " (" + std::to_string(tasks) + " tasks), seed " +
+              "shard " + std::to_string(GetParam()) + ", line " + std::to_string(lineIndex) + " (" +
+                  std::to_string(tasks) + " tasks), seed " +
                   std::to_string(seed) + ", " + std::to_string(iterations) + " iterations");
       if (HasFatalFailure()) return;
     }
   }
-  EXPECT_GT(compared, 2500);  // most runs complete; the refusals are compared above too
+  EXPECT_GT(compared, 625);  // most runs complete; the refusals are compared above too
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, RunEquivalenceShard, ::testing::Range(0, 4));
 
 TEST_F(RunEquivalenceTest, LongRunsOnMidSizedLines) {
   std::mt19937 random(7);
