@@ -7,25 +7,27 @@
 
 namespace balanceamento {
 
+RunResult OutcomeOfSplit(const SplitResult& split) {
+  RunResult result;
+  switch (split.status) {
+    case SplitStatus::Split: break;
+    case SplitStatus::OpenFailed: result.outcome = RunOutcome::LineFileUnavailable; break;
+    case SplitStatus::NoTasks: result.outcome = RunOutcome::NoTasks; break;
+    case SplitStatus::MissingColumns:
+      result.outcome = RunOutcome::MissingColumns;
+      result.line = split.line;
+      break;
+  }
+  return result;
+}
+
 BalancingRun BalanceLineFile(BalancingState& state, const WorkDirectory& work,
                              const std::filesystem::path& lineFile, float cycleTime,
                              std::int32_t iterationCount, DrawSource& draws) {
   BalancingRun run;
   const SplitResult split = SplitLineFile(work, lineFile);
-  switch (split.status) {
-    case SplitStatus::Split:
-      break;
-    case SplitStatus::OpenFailed:
-      run.result.outcome = RunOutcome::LineFileUnavailable;
-      return run;
-    case SplitStatus::NoTasks:
-      run.result.outcome = RunOutcome::NoTasks;
-      return run;
-    case SplitStatus::MissingColumns:
-      run.result.outcome = RunOutcome::MissingColumns;
-      run.result.line = split.line;
-      return run;
-  }
+  run.result = OutcomeOfSplit(split);
+  if (!run.result.Completed()) return run;
 
   run.result = RunIterations(state, work, split.taskCount, cycleTime, iterationCount, draws);
   if (!run.result.Completed()) return run;

@@ -26,6 +26,13 @@ struct BalancingRun {
   std::string report;  // the results file's new content, when completed
 };
 
+struct SplitResult;
+
+// The outcome of a split: RunCompleted when the line file was split,
+// LineFileUnavailable when a file could not be opened, NoTasks or
+// MissingColumns (with its line) when the file is malformed.
+RunResult OutcomeOfSplit(const SplitResult& split);
+
 BalancingRun BalanceLineFile(BalancingState& state, const WorkDirectory& work,
                              const std::filesystem::path& lineFile, float cycleTime,
                              std::int32_t iterationCount, DrawSource& draws);

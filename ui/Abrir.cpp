@@ -13,6 +13,7 @@
 #include "FileBrowserGroup.h"
 #include "file_io.h"
 #include "form_kit.h"
+#include "balancing_run.h"
 #include "line_file.h"
 #include "messages.h"
 #include "outcome_text.h"
@@ -97,28 +98,20 @@ void TOpen::BitLimparClick() {
 }
 
 void TOpen::BitAbrirClick() {
-  const SplitResult split = SplitLineFile(work_, Browser->SelectedFilePath().toStdString());
-  switch (split.status) {
-    case SplitStatus::Split:
-      break;
-    case SplitStatus::OpenFailed:
-      messages_.SimpleMessage(FromText(TextCannotOpenFile));
-      return;
-    case SplitStatus::NoTasks:
-    case SplitStatus::MissingColumns: {
-      RunResult result;
-      result.outcome = split.status == SplitStatus::NoTasks ? RunOutcome::NoTasks : RunOutcome::MissingColumns;
-      result.line = split.line;
-      messages_.SystemMessageBox(FromText(OutcomeMessage(result)), FromText(CaptionInvalidLine),
-                                 BoxFlags::IconWarning);
-      return;
-    }
+  const RunResult split = OutcomeOfSplit(SplitLineFile(work_, Browser->SelectedFilePath().toStdString()));
+  if (split.outcome == RunOutcome::LineFileUnavailable) {
+    messages_.SimpleMessage(FromText(TextCannotOpenFile));
+    return;
+  }
+  if (!split.Completed()) {
+    messages_.SystemMessageBox(FromText(OutcomeMessage(split)), FromText(CaptionInvalidLine), BoxFlags::IconWarning);
+    return;
   }
 
   std::array<QByteArray, 4> columns;
   bool utf8 = true;
   for (Column column : AllColumns) {
-    const std::optional<std::string> bytes = ReadFileBytes(work_.ColumnFile(column));
+    const std::optional<std::string> bytes = ReadTextFile(work_.ColumnFile(column));
     if (!bytes) {
       // As a platform error: the rest of the handler does not run.
       messages_.ShowError(QStringLiteral("Não foi possível ler o arquivo \"%1\".")
@@ -130,11 +123,7 @@ void TOpen::BitAbrirClick() {
   }
   encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
   const std::array<QPlainTextEdit*, 4> memos = {Memo1, Memo2, Memo3, Memo4};
-  for (size_t i = 0; i < memos.size(); ++i) {
-    QByteArray text = columns[i];
-    text.replace('\r', QByteArray());
-    memos[i]->setPlainText(Decode(text, encoding_));
-  }
+  for (size_t i = 0; i < memos.size(); ++i) memos[i]->setPlainText(Decode(columns[i], encoding_));
   work_.DeleteColumnFiles();
 }
 
