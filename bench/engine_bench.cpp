@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -79,6 +80,7 @@ void Run(benchmark::State& benchState, double density) {
       benchState.SkipWithError("the line did not load");
     benchmark::DoNotOptimize(state->Best.BestStationCount);
   }
+  benchState.SetItemsProcessed(benchState.iterations() * std::max(iterations, 1));  // items: balancing iterations
   benchState.counters["stations"] = state->Best.BestStationCount;
   benchState.counters["starts"] = state->Memo.EntryCount;
 }
@@ -99,9 +101,9 @@ void BM_RunIndependent(benchmark::State& state) { Run(state, Independent); }
 void BM_OracleSparse(benchmark::State& state) { Oracle(state, Sparse); }
 void BM_OracleDense(benchmark::State& state) { Oracle(state, Dense); }
 
-BENCHMARK(BM_RunSparse)->Arg(1)->Arg(1000)->Arg(10000)->Arg(1000000)->Arg(2147483647)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunSparse)->Arg(1)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(2147483647)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OracleSparse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunDense)->Arg(1)->Arg(1000)->Arg(10000)->Arg(1000000)->Arg(2147483647)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunDense)->Arg(1)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(2147483647)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OracleDense)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // No precedence at all: every task can come first, the most distinct solutions.
 BENCHMARK(BM_RunIndependent)->Arg(10000)->Arg(2147483647)->Unit(benchmark::kMicrosecond);
