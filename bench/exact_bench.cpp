@@ -1,0 +1,125 @@
+// The exact solver over the classic benchmark instances: per-instance
+// times, the total, and how many minima were proven and matched.
+//
+//   exact_bench [--data DIR] [--max-tasks N] [--graph NAME] [--every K]
+//               [--time-limit SECONDS]
+//
+// --every K runs every K-th instance only (a short form for CI). The exit
+// status is 1 when an instance is not proven or differs from the known
+// minimum.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exact_solver.h"
+#include "file_io.h"
+#include "in2_file.h"
+
+namespace {
+
+using namespace balanceamento;
+
+struct Instance {
+  std::string graph, file;
+  int tasks = 0;
+  std::int64_t cycle = 0;
+  int minimum = 0;
+};
+
+std::vector<Instance> ReadInstances(const std::string& csvPath) {
+  std::vector<Instance> instances;
+  std::ifstream csv(csvPath);
+  std::string row;
+  std::getline(csv, row);  // header
+  while (std::getline(csv, row)) {
+    std::stringstream fields(row);
+    Instance instance;
+    std::string n, cycle, minimum;
+    std::getline(fields, instance.graph, ',');
+    std::getline(fields, instance.file, ',');
+    std::getline(fields, n, ',');
+    std::getline(fields, cycle, ',');
+    std::getline(fields, minimum, ',');
+    if (instance.file.empty()) continue;
+    instance.tasks = std::stoi(n);
+    instance.cycle = std::stoll(cycle);
+    instance.minimum = std::stoi(minimum);
+    instances.push_back(instance);
+  }
+  return instances;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data = SCHOLL_DATA_DIR;
+  int maxTasks = 200;
+  int every = 1;
+  std::string onlyGraph;
+  double timeLimit = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    const std::string value = argv[i + 1];
+    if (option == "--data") data = value;
+    else if (option == "--max-tasks") maxTasks = std::stoi(value);
+    else if (option == "--graph") onlyGraph = value;
+    else if (option == "--every") every = std::max(1, std::stoi(value));
+    else if (option == "--time-limit") timeLimit = std::stod(value);
+    else {
+      std::fprintf(stderr, "unknown option %s\n", option.c_str());
+      return 2;
+    }
+  }
+
+  const std::vector<Instance> instances = ReadInstances(data + "/salbp1_optima.csv");
+  int run = 0, proven = 0, matched = 0, index = 0;
+  double total = 0, slowest = 0;
+  std::string slowestName;
+  for (const Instance& instance : instances) {
+    if (instance.tasks > maxTasks) continue;
+    if (!onlyGraph.empty() && instance.graph != onlyGraph) continue;
+    if (index++ % every != 0) continue;
+    const auto bytes = ReadFileBytes(data + "/" + instance.file);
+    const auto line = bytes ? ReadIn2(*bytes) : std::nullopt;
+    if (!line) {
+      std::fprintf(stderr, "cannot read %s\n", instance.file.c_str());
+      return 2;
+    }
+    ExactProblem problem;
+    problem.capacity = instance.cycle;
+    problem.times = line->times;
+    problem.predecessors.resize(line->times.size());
+    for (const auto& [from, to] : line->arcs)
+      problem.predecessors[static_cast<std::size_t>(to - 1)].push_back(from - 1);
+    ExactLimits limits;
+    if (timeLimit > 0) limits.timeLimit = std::chrono::duration<double>(timeLimit);
+
+    const auto start = std::chrono::steady_clock::now();
+    const ExactSolution solution = SolveExactly(problem, limits);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const int stations = static_cast<int>(solution.stations.size());
+    ++run;
+    proven += solution.proven ? 1 : 0;
+    matched += stations == instance.minimum ? 1 : 0;
+    total += seconds;
+    if (seconds > slowest) {
+      slowest = seconds;
+      slowestName = instance.graph + " c=" + std::to_string(instance.cycle);
+    }
+    std::printf("%-9s n=%3d c=%6lld m_opt=%3d found=%3d lb=%3d %-7s %9.4f s %12llu nodes\n",
+                instance.graph.c_str(), instance.tasks, static_cast<long long>(instance.cycle), instance.minimum,
+                stations, solution.lowerBound, solution.proven ? "proven" : "OPEN", seconds,
+                static_cast<unsigned long long>(solution.nodes));
+    std::fflush(stdout);
+  }
+  std::printf("\n%d instances, %d proven, %d at the known minimum; total %.3f s, slowest %.3f s (%s)\n", run, proven,
+              matched, total, slowest, slowestName.c_str());
+  return proven == run && matched == run ? 0 : 1;
+}

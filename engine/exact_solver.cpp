@@ -1,0 +1,691 @@
+#include "exact_solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cassert>
+#include <limits>
+#include <numeric>
+#include <random>
+
+namespace balanceamento {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A set of task indices below ExactMaxTasks.
+struct TaskSet {
+  std::array<std::uint64_t, ExactMaxTasks / 64> words{};
+
+  void Set(int i) { words[Word(i)] |= Bit(i); }
+  void Clear(int i) { words[Word(i)] &= ~Bit(i); }
+  bool Test(int i) const { return (words[Word(i)] & Bit(i)) != 0; }
+  bool Empty() const {
+    std::uint64_t any = 0;
+    for (std::uint64_t word : words) any |= word;
+    return any == 0;
+  }
+  bool SubsetOf(const TaskSet& other) const {
+    for (std::size_t k = 0; k < words.size(); ++k)
+      if ((words[k] & ~other.words[k]) != 0) return false;
+    return true;
+  }
+  int Count() const {
+    int count = 0;
+    for (std::uint64_t word : words) count += std::popcount(word);
+    return count;
+  }
+  // Clears every index up to and including i.
+  void ClearThrough(int i) {
+    const std::size_t word = Word(i);
+    for (std::size_t k = 0; k < word; ++k) words[k] = 0;
+    const int bit = i % 64;
+    words[word] &= bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+  }
+  TaskSet operator|(const TaskSet& other) const {
+    TaskSet result;
+    for (std::size_t k = 0; k < words.size(); ++k) result.words[k] = words[k] | other.words[k];
+    return result;
+  }
+  TaskSet operator&(const TaskSet& other) const {
+    TaskSet result;
+    for (std::size_t k = 0; k < words.size(); ++k) result.words[k] = words[k] & other.words[k];
+    return result;
+  }
+  TaskSet Without(const TaskSet& other) const {
+    TaskSet result;
+    for (std::size_t k = 0; k < words.size(); ++k) result.words[k] = words[k] & ~other.words[k];
+    return result;
+  }
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (std::size_t k = 0; k < words.size(); ++k)
+      for (std::uint64_t bits = words[k]; bits != 0; bits &= bits - 1)
+        visit(static_cast<int>(k * 64) + std::countr_zero(bits));
+  }
+  // Stops at the first index for which `test` is true and returns it, or -1.
+  template <typename Test>
+  int FindIf(Test test) const {
+    for (std::size_t k = 0; k < words.size(); ++k)
+      for (std::uint64_t bits = words[k]; bits != 0; bits &= bits - 1) {
+        const int i = static_cast<int>(k * 64) + std::countr_zero(bits);
+        if (test(i)) return i;
+      }
+    return -1;
+  }
+  std::uint64_t Hash() const {
+    std::uint64_t h = 0x9E3779B97F4A7C15u;
+    for (std::uint64_t word : words) {
+      h ^= word + 0x9E3779B97F4A7C15u + (h << 6) + (h >> 2);
+      h *= 0xBF58476D1CE4E5B9u;
+      h ^= h >> 31;
+    }
+    return h;
+  }
+  friend bool operator==(const TaskSet&, const TaskSet&) = default;
+
+ private:
+  static std::size_t Word(int i) { return static_cast<std::size_t>(i) / 64; }
+  static std::uint64_t Bit(int i) { return std::uint64_t{1} << (i % 64); }
+};
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return a <= 0 ? 0 : (a + b - 1) / b; }
+
+// Weights of the bounds on big tasks: in halves of a station (more than half
+// a cycle counts a whole station, exactly half counts a half) and in sixths
+// (more than two thirds 6, exactly two thirds 4, between a third and two
+// thirds 3, exactly a third 2). No station holds more than 2 halves or 6 sixths.
+int HalvesWeight(std::int64_t t, std::int64_t c) { return 2 * t > c ? 2 : 2 * t == c ? 1 : 0; }
+int SixthsWeight(std::int64_t t, std::int64_t c) {
+  if (3 * t > 2 * c) return 6;
+  if (3 * t == 2 * c) return 4;
+  if (3 * t > c) return 3;
+  if (3 * t == c) return 2;
+  return 0;
+}
+
+// The bin-packing bound L2 of Martello and Toth on a set of times.
+std::int64_t BinPackingBound(std::vector<std::int64_t> times, std::int64_t c) {
+  std::int64_t total = std::accumulate(times.begin(), times.end(), std::int64_t{0});
+  std::int64_t best = CeilDiv(total, c);
+  std::vector<std::int64_t> thresholds{0};
+  for (std::int64_t t : times)
+    if (2 * t <= c) thresholds.push_back(t);
+  std::sort(thresholds.begin(), thresholds.end());
+  thresholds.erase(std::unique(thresholds.begin(), thresholds.end()), thresholds.end());
+  for (std::int64_t k : thresholds) {
+    std::int64_t big = 0, mid = 0, midSum = 0, smallSum = 0;
+    for (std::int64_t t : times) {
+      if (t > c - k) ++big;
+      else if (2 * t > c) ++mid, midSum += t;
+      else if (t >= k) smallSum += t;
+    }
+    best = std::max(best, big + mid + CeilDiv(smallSum - (mid * c - midSum), c));
+  }
+  return best;
+}
+
+// Stations needed by a set of tasks alone.
+std::int64_t StationsNeeded(const std::vector<std::int64_t>& time, const TaskSet& set, std::int64_t c) {
+  std::int64_t total = 0, halves = 0, sixths = 0;
+  set.ForEach([&](int i) {
+    total += time[static_cast<std::size_t>(i)];
+    halves += HalvesWeight(time[static_cast<std::size_t>(i)], c);
+    sixths += SixthsWeight(time[static_cast<std::size_t>(i)], c);
+  });
+  return std::max({CeilDiv(total, c), CeilDiv(halves, 2), CeilDiv(sixths, 6)});
+}
+
+// The line in one direction, its tasks renumbered in a topological order, so
+// every predecessor has a smaller index than its successors.
+struct Graph {
+  int n = 0;
+  std::int64_t capacity = 0;
+  std::vector<std::int64_t> time;  // raised where a task can share its station with no other
+  std::vector<std::int64_t> originalTime;
+  std::vector<TaskSet> predecessors, successors, allSuccessors;
+  std::vector<int> tailStations;  // stations the task and all its successors need
+  std::vector<int> headStations;  // the earliest station the task can take
+  std::vector<int> halves, sixths;
+  std::vector<TaskSet> dominators;  // tasks that may replace it in any load
+  std::vector<std::int64_t> positionalWeight;
+  std::vector<int> toProblem;  // index in the caller's problem
+  TaskSet all;
+};
+
+void Derive(Graph& g) {
+  const int n = g.n;
+  const std::int64_t c = g.capacity;
+  const auto u = [](int i) { return static_cast<std::size_t>(i); };
+  g.originalTime = g.time;
+
+  // A task that cannot share a station with the shortest other task fills
+  // its station alone; counting it as a whole cycle sharpens every bound.
+  if (n >= 2) {
+    std::vector<std::int64_t> sorted = g.time;
+    std::partial_sort(sorted.begin(), sorted.begin() + 2, sorted.end());
+    for (int i = 0; i < n; ++i) {
+      const std::int64_t shortestOther = g.time[u(i)] == sorted[0] ? sorted[1] : sorted[0];
+      if (g.time[u(i)] + shortestOther > c) g.time[u(i)] = c;
+    }
+  } else if (n == 1) {
+    g.time[0] = c;
+  }
+
+  g.allSuccessors.assign(u(n), TaskSet{});
+  for (int i = n - 1; i >= 0; --i) {
+    g.successors[u(i)].ForEach([&](int s) {
+      g.allSuccessors[u(i)].Set(s);
+      g.allSuccessors[u(i)] = g.allSuccessors[u(i)] | g.allSuccessors[u(s)];
+    });
+  }
+  std::vector<TaskSet> allPredecessors(u(n));
+  for (int i = 0; i < n; ++i) {
+    g.predecessors[u(i)].ForEach([&](int p) {
+      allPredecessors[u(i)].Set(p);
+      allPredecessors[u(i)] = allPredecessors[u(i)] | allPredecessors[u(p)];
+    });
+  }
+
+  g.all = TaskSet{};
+  g.halves.resize(u(n));
+  g.sixths.resize(u(n));
+  g.tailStations.resize(u(n));
+  g.headStations.resize(u(n));
+  g.positionalWeight.resize(u(n));
+  for (int i = 0; i < n; ++i) {
+    g.all.Set(i);
+    g.halves[u(i)] = HalvesWeight(g.time[u(i)], c);
+    g.sixths[u(i)] = SixthsWeight(g.time[u(i)], c);
+    TaskSet tail = g.allSuccessors[u(i)];
+    tail.Set(i);
+    TaskSet head = allPredecessors[u(i)];
+    head.Set(i);
+    g.tailStations[u(i)] = static_cast<int>(StationsNeeded(g.time, tail, c));
+    g.headStations[u(i)] = static_cast<int>(StationsNeeded(g.time, head, c));
+    std::int64_t weight = 0;
+    tail.ForEach([&](int s) { weight += g.time[u(s)]; });
+    g.positionalWeight[u(i)] = weight;
+  }
+
+  // Task i may replace task j in a load when it is at least as long and
+  // every successor of j is one of i's; ties go to the smaller index, so the
+  // relation is a strict order.
+  g.dominators.assign(u(n), TaskSet{});
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      if (i == j || g.time[u(i)] < g.time[u(j)]) continue;
+      if (!g.allSuccessors[u(j)].SubsetOf(g.allSuccessors[u(i)])) continue;
+      const bool strict = g.time[u(i)] > g.time[u(j)] || !(g.allSuccessors[u(i)] == g.allSuccessors[u(j)]) || i < j;
+      if (strict) g.dominators[u(j)].Set(i);
+    }
+}
+
+// Both directions of the problem's line.
+std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem) {
+  const int n = static_cast<int>(problem.times.size());
+  const auto u = [](int i) { return static_cast<std::size_t>(i); };
+
+  // Topological order, smallest index first among the ready tasks.
+  std::vector<int> waiting(u(n), 0);
+  std::vector<std::vector<int>> successorsOf(u(n));
+  for (int i = 0; i < n; ++i)
+    for (std::int32_t p : problem.predecessors[u(i)]) {
+      successorsOf[u(p)].push_back(i);
+      ++waiting[u(i)];
+    }
+  std::vector<int> order;
+  std::vector<int> ready;
+  for (int i = n - 1; i >= 0; --i)
+    if (waiting[u(i)] == 0) ready.push_back(i);
+  while (!ready.empty()) {
+    std::pop_heap(ready.begin(), ready.end(), std::greater<>{});
+    const int task = ready.back();
+    ready.pop_back();
+    order.push_back(task);
+    for (int s : successorsOf[u(task)])
+      if (--waiting[u(s)] == 0) {
+        ready.push_back(s);
+        std::push_heap(ready.begin(), ready.end(), std::greater<>{});
+      }
+  }
+  assert(static_cast<int>(order.size()) == n);
+  std::vector<int> position(u(n));
+  for (int k = 0; k < n; ++k) position[u(order[u(k)])] = k;
+
+  Graph forward, reverse;
+  for (Graph* g : {&forward, &reverse}) {
+    g->n = n;
+    g->capacity = problem.capacity;
+    g->time.resize(u(n));
+    g->toProblem.resize(u(n));
+    g->predecessors.assign(u(n), TaskSet{});
+    g->successors.assign(u(n), TaskSet{});
+  }
+  for (int k = 0; k < n; ++k) {
+    const int task = order[u(k)];
+    forward.toProblem[u(k)] = task;
+    reverse.toProblem[u(n - 1 - k)] = task;
+    forward.time[u(k)] = problem.times[u(task)];
+    reverse.time[u(n - 1 - k)] = problem.times[u(task)];
+  }
+  for (int i = 0; i < n; ++i)
+    for (std::int32_t p : problem.predecessors[u(i)]) {
+      const int from = position[u(p)], to = position[u(i)];
+      forward.predecessors[u(to)].Set(from);
+      forward.successors[u(from)].Set(to);
+      reverse.predecessors[u(n - 1 - from)].Set(n - 1 - to);
+      reverse.successors[u(n - 1 - to)].Set(n - 1 - from);
+    }
+  Derive(forward);
+  Derive(reverse);
+  return {std::move(forward), std::move(reverse)};
+}
+
+std::int64_t RootLowerBound(const Graph& g) {
+  if (g.n == 0) return 0;
+  std::int64_t bound = BinPackingBound(g.time, g.capacity);
+  bound = std::max(bound, StationsNeeded(g.time, g.all, g.capacity));
+  for (int i = 0; i < g.n; ++i)
+    bound = std::max<std::int64_t>(bound, g.headStations[static_cast<std::size_t>(i)] +
+                                              g.tailStations[static_cast<std::size_t>(i)] - 1);
+  return bound;
+}
+
+// Stations as loads of graph indices, in station order.
+using Loads = std::vector<TaskSet>;
+
+// One priority-rule construction: each station takes, while any fits, the
+// available task of highest priority (ties to the smaller index).
+Loads Construct(const Graph& g, const std::vector<double>& priority) {
+  Loads loads;
+  TaskSet assigned;
+  const auto u = [](int i) { return static_cast<std::size_t>(i); };
+  while (!(assigned == g.all)) {
+    TaskSet load;
+    std::int64_t loadTime = 0;
+    for (;;) {
+      const TaskSet done = assigned | load;
+      int chosen = -1;
+      g.all.Without(done).ForEach([&](int i) {
+        if (!g.predecessors[u(i)].SubsetOf(done)) return;
+        if (loadTime + g.time[u(i)] > g.capacity) return;
+        if (chosen < 0 || priority[u(i)] > priority[u(chosen)]) chosen = i;
+      });
+      if (chosen < 0) break;
+      load.Set(chosen);
+      loadTime += g.time[u(chosen)];
+    }
+    assigned = assigned | load;
+    loads.push_back(load);
+  }
+  return loads;
+}
+
+// The best of several priority rules, plain and randomly perturbed.
+Loads Heuristic(const Graph& g, std::uint64_t seed) {
+  const auto n = static_cast<std::size_t>(g.n);
+  std::vector<std::vector<double>> rules(4, std::vector<double>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto successors = static_cast<double>(g.allSuccessors[i].Count());
+    const auto t = static_cast<double>(g.time[i]);
+    const auto c = static_cast<double>(g.capacity);
+    rules[0][i] = static_cast<double>(g.positionalWeight[i]);
+    rules[1][i] = g.tailStations[i] * 4.0 * c + t;
+    rules[2][i] = t + successors * 1e-6;
+    rules[3][i] = successors + t / (c + 1.0);
+  }
+  Loads best;
+  auto consider = [&](const std::vector<double>& priority) {
+    Loads loads = Construct(g, priority);
+    if (best.empty() || loads.size() < best.size()) best = std::move(loads);
+  };
+  for (const auto& rule : rules) consider(rule);
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> noise(0.7, 1.3);
+  for (int round = 0; round < 30; ++round) {
+    std::vector<double> priority = rules[static_cast<std::size_t>(round) % rules.size()];
+    for (double& p : priority) p *= noise(random);
+    consider(priority);
+  }
+  return best;
+}
+
+// The memory of states that cannot finish: the set of assigned tasks and the
+// most stations with which it was shown unable to take the rest. Open
+// addressing; it doubles up to its maximum size, then overwrites.
+class StateMemory {
+ public:
+  explicit StateMemory(std::size_t maxEntries)
+      : maxSize_(std::max<std::size_t>(std::bit_floor(std::max<std::size_t>(maxEntries, 16)), 16)) {
+    Resize(std::min<std::size_t>(maxSize_, 1 << 12));
+  }
+
+  // The most stations known to be too few after `assigned`, or 0.
+  int Failed(const TaskSet& assigned) const {
+    std::size_t slot = assigned.Hash() & mask_;
+    for (int probe = 0; probe < Probes; ++probe, slot = (slot + 1) & mask_) {
+      const Entry& entry = table_[slot];
+      if (entry.stations == 0) return 0;
+      if (entry.key == assigned) return entry.stations;
+    }
+    return 0;
+  }
+
+  void RecordFailure(const TaskSet& assigned, int stations) {
+    if (count_ * 2 >= table_.size() && table_.size() < maxSize_) Resize(table_.size() * 2);
+    Insert(assigned, stations);
+  }
+
+ private:
+  static constexpr int Probes = 8;
+  struct Entry {
+    TaskSet key;
+    std::int32_t stations = 0;  // 0: empty
+  };
+
+  void Insert(const TaskSet& key, int stations) {
+    std::size_t slot = key.Hash() & mask_;
+    std::size_t weakest = slot;
+    for (int probe = 0; probe < Probes; ++probe, slot = (slot + 1) & mask_) {
+      Entry& entry = table_[slot];
+      if (entry.stations == 0) {
+        entry = {key, stations};
+        ++count_;
+        return;
+      }
+      if (entry.key == key) {
+        entry.stations = std::max(entry.stations, stations);
+        return;
+      }
+      if (entry.stations < table_[weakest].stations) weakest = slot;
+    }
+    // Full here: keep the entry that prunes more.
+    table_[weakest] = {key, stations};
+  }
+
+  void Resize(std::size_t size) {
+    std::vector<Entry> old = std::move(table_);
+    table_.assign(size, Entry{});
+    mask_ = size - 1;
+    count_ = 0;
+    for (const Entry& entry : old)
+      if (entry.stations != 0) Insert(entry.key, entry.stations);
+  }
+
+  std::size_t maxSize_;
+  std::vector<Entry> table_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+};
+
+enum class SearchResult { Found, Impossible, Stopped };
+
+// Depth-first search for an assignment with a given number of stations.
+class StationSearch {
+ public:
+  StationSearch(const Graph& g, StateMemory& memory, std::optional<Clock::time_point> deadline)
+      : g_(g), memory_(memory), deadline_(deadline) {
+    // mustAfter_[r]: the tasks that need more than r stations for themselves
+    // and their successors, so must be assigned while more than r remain.
+    const auto n = static_cast<std::size_t>(g.n);
+    mustAfter_.assign(n + 2, TaskSet{});
+    for (std::size_t r = 0; r < mustAfter_.size(); ++r)
+      for (std::size_t i = 0; i < n; ++i)
+        if (g.tailStations[i] > static_cast<int>(r)) mustAfter_[r].Set(static_cast<int>(i));
+    levels_.resize(n + 1);
+  }
+
+  // Stops after `budget` more branches (or at the deadline) with Stopped.
+  // Restarts after the first order loads of equal time by `salt` instead of
+  // their priority, so a restart that kept the memory explores elsewhere.
+  SearchResult Run(int stations, std::uint64_t budget, std::uint64_t salt) {
+    stations_ = stations;
+    stopped_ = false;
+    budgetEnd_ = nodes_ + budget;
+    salt_ = salt;
+    path_.assign(static_cast<std::size_t>(stations), TaskSet{});
+    std::int64_t total = 0, halves = 0, sixths = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(g_.n); ++i) {
+      total += g_.time[i];
+      halves += g_.halves[i];
+      sixths += g_.sixths[i];
+    }
+    if (!Fits(total, halves, sixths, stations) || !mustAfter_[static_cast<std::size_t>(stations)].Empty())
+      return SearchResult::Impossible;
+    if (Node(0, TaskSet{}, total, halves, sixths)) return SearchResult::Found;
+    return stopped_ ? SearchResult::Stopped : SearchResult::Impossible;
+  }
+
+  // The loads of the assignment found, station by station.
+  Loads Solution() const { return Loads(path_.begin(), path_.begin() + found_); }
+  std::uint64_t nodes() const { return nodes_; }
+
+ private:
+  struct Load {
+    TaskSet tasks;
+    std::int64_t time;
+    std::int64_t halves;
+    std::int64_t sixths;
+    std::int64_t priority;
+  };
+
+  // Whether tasks of this total time and these weights can fill `left` stations.
+  bool Fits(std::int64_t total, std::int64_t halves, std::int64_t sixths, std::int64_t left) const {
+    return total <= left * g_.capacity && halves <= 2 * left && sixths <= 6 * left;
+  }
+
+  bool Node(int depth, const TaskSet& assigned, std::int64_t total, std::int64_t halves,
+            std::int64_t sixths) {
+    const int left = stations_ - depth;
+    const TaskSet remaining = g_.all.Without(assigned);
+    if (remaining.Empty()) {
+      found_ = depth;
+      return true;
+    }
+    if (left == 1) {
+      // The remaining tasks are closed under succession, so they fit in one
+      // station in index order whenever their total does.
+      path_[static_cast<std::size_t>(depth)] = remaining;
+      found_ = depth + 1;
+      return total <= g_.capacity;
+    }
+
+    std::vector<Load>& loads = levels_[static_cast<std::size_t>(depth)];
+    loads.clear();
+    Frame frame{assigned, remaining, total, halves, sixths, left, &loads, {}};
+    // Suffix sums of the remaining times by index bound what a load can
+    // still gain.
+    frame.suffix.assign(static_cast<std::size_t>(g_.n) + 1, 0);
+    for (int i = g_.n - 1; i >= 0; --i)
+      frame.suffix[static_cast<std::size_t>(i)] =
+          frame.suffix[static_cast<std::size_t>(i) + 1] + (remaining.Test(i) ? g_.time[static_cast<std::size_t>(i)] : 0);
+    TaskSet available;
+    remaining.ForEach([&](int i) {
+      if (g_.predecessors[static_cast<std::size_t>(i)].SubsetOf(assigned)) available.Set(i);
+    });
+    Enumerate(frame, TaskSet{}, 0, 0, available, available, -1);
+    if (stopped_) return false;
+
+    std::sort(loads.begin(), loads.end(), [](const Load& a, const Load& b) {
+      return a.time != b.time ? a.time > b.time : a.priority > b.priority;
+    });
+    // The next level reuses its own buffer, so this level's loads stay put.
+    for (std::size_t k = 0; k < loads.size(); ++k) {
+      const Load& load = loads[k];
+      const TaskSet next = assigned | load.tasks;
+      if (memory_.Failed(next) >= left - 1) continue;
+      if (Node(depth + 1, next, total - load.time, halves - load.halves, sixths - load.sixths)) {
+        path_[static_cast<std::size_t>(depth)] = load.tasks;
+        return true;
+      }
+      if (stopped_) return false;
+    }
+    memory_.RecordFailure(assigned, left);
+    return false;
+  }
+
+  struct Frame {
+    TaskSet assigned;
+    TaskSet remaining;
+    std::int64_t total, halves, sixths;
+    int left;
+    std::vector<Load>* loads;
+    std::vector<std::int64_t> suffix;
+  };
+
+  // Extends `load` by available tasks of larger index than `last`, in
+  // increasing index order, so each load is built once; keeps the maximal
+  // ones that pass every test.
+  void Enumerate(Frame& f, const TaskSet& load, std::int64_t loadTime, std::int64_t loadPriority,
+                 const TaskSet& candidates, const TaskSet& available, int last) {
+    if (stopped_) return;
+    if (++nodes_ >= budgetEnd_ || ((nodes_ & 1023) == 0 && deadline_ && Clock::now() >= *deadline_)) {
+      stopped_ = true;
+      return;
+    }
+    const std::int64_t c = g_.capacity;
+    // The rest must fit into the stations after this one.
+    const std::int64_t needed = f.total - static_cast<std::int64_t>(f.left - 1) * c;
+    if (loadTime + f.suffix[static_cast<std::size_t>(last + 1)] < needed) return;
+
+    candidates.ForEach([&](int j) {
+      const auto uj = static_cast<std::size_t>(j);
+      if (loadTime + g_.time[uj] > c) return;
+      TaskSet bigger = load;
+      bigger.Set(j);
+      const TaskSet done = f.assigned | bigger;
+      TaskSet nextCandidates = candidates;
+      nextCandidates.ClearThrough(j);
+      TaskSet nextAvailable = available;
+      nextAvailable.Clear(j);
+      g_.successors[uj].ForEach([&](int s) {
+        if (g_.predecessors[static_cast<std::size_t>(s)].SubsetOf(done)) {
+          nextCandidates.Set(s);
+          nextAvailable.Set(s);
+        }
+      });
+      Enumerate(f, bigger, loadTime + g_.time[uj], loadPriority + g_.positionalWeight[uj], nextCandidates,
+                nextAvailable, j);
+    });
+    if (stopped_ || load.Empty()) return;
+
+    // Only maximal loads: no available task fits beside it.
+    const std::int64_t slack = c - loadTime;
+    if (available.FindIf([&](int i) { return g_.time[static_cast<std::size_t>(i)] <= slack; }) >= 0) return;
+    if (loadTime < needed) return;
+
+    std::int64_t halves = 0, sixths = 0;
+    load.ForEach([&](int i) {
+      halves += g_.halves[static_cast<std::size_t>(i)];
+      sixths += g_.sixths[static_cast<std::size_t>(i)];
+    });
+    const int after = f.left - 1;
+    if (!Fits(f.total - loadTime, f.halves - halves, f.sixths - sixths, after)) return;
+    const TaskSet next = f.assigned | load;
+    if (!mustAfter_[static_cast<std::size_t>(after)].SubsetOf(next)) return;
+    // A load is beaten when some task of it can give its place to an
+    // available task that dominates it.
+    const bool dominated = load.FindIf([&](int j) {
+      const std::int64_t without = loadTime - g_.time[static_cast<std::size_t>(j)];
+      return (g_.dominators[static_cast<std::size_t>(j)] & available).FindIf([&](int i) {
+        return without + g_.time[static_cast<std::size_t>(i)] <= c;
+      }) >= 0;
+    }) >= 0;
+    if (dominated) return;
+    const std::int64_t priority =
+        salt_ == 0 ? loadPriority : static_cast<std::int64_t>((load.Hash() ^ salt_) * 0x9E3779B97F4A7C15u >> 1);
+    f.loads->push_back(Load{load, loadTime, halves, sixths, priority});
+  }
+
+  const Graph& g_;
+  StateMemory& memory_;
+  std::optional<Clock::time_point> deadline_;
+  std::vector<TaskSet> mustAfter_;
+  std::vector<std::vector<Load>> levels_;
+  Loads path_;
+  int stations_ = 0;
+  int found_ = 0;
+  bool stopped_ = false;
+  std::uint64_t nodes_ = 0;
+  std::uint64_t budgetEnd_ = 0;
+  std::uint64_t salt_ = 0;
+};
+
+std::vector<std::vector<std::int32_t>> ToProblem(const Graph& g, const Loads& loads, bool reversed) {
+  std::vector<std::vector<std::int32_t>> stations;
+  for (const TaskSet& load : loads) {
+    std::vector<int> tasks;
+    load.ForEach([&](int i) { tasks.push_back(i); });
+    // In the reversed line a larger index comes earlier.
+    if (reversed) std::reverse(tasks.begin(), tasks.end());
+    std::vector<std::int32_t> station;
+    for (int i : tasks) station.push_back(g.toProblem[static_cast<std::size_t>(i)]);
+    stations.push_back(std::move(station));
+  }
+  if (reversed) std::reverse(stations.begin(), stations.end());
+  return stations;
+}
+
+}  // namespace
+
+ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limits) {
+  ExactSolution solution;
+  const std::size_t n = problem.times.size();
+  assert(n <= ExactMaxTasks && problem.capacity > 0);
+  if (n == 0) {
+    solution.proven = true;
+    return solution;
+  }
+  std::optional<Clock::time_point> deadline;
+  if (limits.timeLimit)
+    deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(*limits.timeLimit);
+
+  const auto [forward, reverse] = BuildGraphs(problem);
+  const Loads forwardBest = Heuristic(forward, 1);
+  const Loads reverseBest = Heuristic(reverse, 2);
+  const bool heuristicReversed = reverseBest.size() < forwardBest.size();
+  solution.stations = heuristicReversed ? ToProblem(reverse, reverseBest, true) : ToProblem(forward, forwardBest, false);
+  const auto upper = static_cast<std::int64_t>(solution.stations.size());
+  std::int64_t lower = std::max(RootLowerBound(forward), RootLowerBound(reverse));
+
+  // Both directions take turns with a growing budget of branches; each
+  // keeps its memory across turns. A count shown impossible in one
+  // direction is impossible in the other.
+  const Graph* graphs[2] = {&forward, &reverse};
+  StateMemory memories[2] = {StateMemory(limits.memoryEntries / 2), StateMemory(limits.memoryEntries / 2)};
+  StationSearch searches[2] = {StationSearch(forward, memories[0], deadline),
+                               StationSearch(reverse, memories[1], deadline)};
+  std::uint64_t budget = 20000;
+  std::uint64_t round = 0;
+  bool found = false;
+  while (lower < upper && !found) {
+    bool timedOut = false;
+    for (int d = 0; d < 2; ++d) {
+      const SearchResult result = searches[d].Run(static_cast<int>(lower), budget, round);
+      if (result == SearchResult::Found) {
+        solution.stations = ToProblem(*graphs[d], searches[d].Solution(), d == 1);
+        found = true;
+        break;
+      }
+      if (result == SearchResult::Impossible) {
+        ++lower;
+        break;
+      }
+      if (deadline && Clock::now() >= *deadline) {
+        timedOut = true;
+        break;
+      }
+    }
+    if (timedOut) break;
+    budget *= 2;
+    ++round;
+  }
+  for (const StationSearch& search : searches) solution.nodes += search.nodes();
+  solution.lowerBound = static_cast<std::int32_t>(lower);
+  solution.proven = static_cast<std::int64_t>(solution.stations.size()) == lower;
+  return solution;
+}
+
+}  // namespace balanceamento
