@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstdio>
 #include <cassert>
 #include <limits>
 #include <numeric>
@@ -423,6 +424,8 @@ class StateMemory {
 enum class SearchResult { Found, Impossible, Stopped };
 
 // Depth-first search for an assignment with a given number of stations.
+// Each state's loads are built one at a time, a task in or out at each step,
+// and every complete load that passes the tests is followed at once.
 class StationSearch {
  public:
   StationSearch(const Graph& g, StateMemory& memory, std::optional<Clock::time_point> deadline)
@@ -434,17 +437,21 @@ class StationSearch {
     for (std::size_t r = 0; r < mustAfter_.size(); ++r)
       for (std::size_t i = 0; i < n; ++i)
         if (g.tailStations[i] > static_cast<int>(r)) mustAfter_[r].Set(static_cast<int>(i));
-    levels_.resize(n + 1);
+    // Tasks by decreasing time, for the bin-packing bound.
+    byTime_.resize(n);
+    std::iota(byTime_.begin(), byTime_.end(), 0);
+    std::stable_sort(byTime_.begin(), byTime_.end(), [&](int a, int b) { return g.time[static_cast<std::size_t>(a)] > g.time[static_cast<std::size_t>(b)]; });
+    rank_.resize(n);
   }
 
-  // Stops after `budget` more branches (or at the deadline) with Stopped.
-  // Restarts after the first order loads of equal time by `salt` instead of
-  // their priority, so a restart that kept the memory explores elsewhere.
-  SearchResult Run(int stations, std::uint64_t budget, std::uint64_t salt) {
+  // Stops after `budget` more steps (or at the deadline) with Stopped. Round
+  // 0 tries tasks by decreasing time and then positional weight; later
+  // rounds, which keep the memory, perturb the weights to look elsewhere.
+  SearchResult Run(int stations, std::uint64_t budget, std::uint64_t round) {
     stations_ = stations;
     stopped_ = false;
     budgetEnd_ = nodes_ + budget;
-    salt_ = salt;
+    SetOrder(round);
     path_.assign(static_cast<std::size_t>(stations), TaskSet{});
     std::int64_t total = 0, halves = 0, sixths = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(g_.n); ++i) {
@@ -463,21 +470,72 @@ class StationSearch {
   std::uint64_t nodes() const { return nodes_; }
 
  private:
-  struct Load {
-    TaskSet tasks;
-    std::int64_t time;
-    std::int64_t halves;
-    std::int64_t sixths;
-    std::int64_t priority;
+  // One state of the search and what its loads must reach.
+  struct State {
+    int depth;
+    int left;  // stations from this one on
+    TaskSet assigned;
+    std::int64_t total, halves, sixths;  // of the tasks not assigned
+    std::int64_t needed;                 // the least load time that leaves a fit rest
   };
+  // A load being built.
+  struct Partial {
+    TaskSet load;
+    std::int64_t time = 0;
+    TaskSet open;      // available, not decided yet
+    TaskSet excluded;  // available, left out of this load
+    TaskSet blocked;   // cannot join this load: left out, or after a task left out
+    std::int64_t blockedTime = 0;
+  };
+
+  void SetOrder(std::uint64_t round) {
+    const auto n = static_cast<std::size_t>(g_.n);
+    std::vector<double> weight(n);
+    std::mt19937_64 random(round);
+    std::uniform_real_distribution<double> noise(0.8, 1.25);
+    for (std::size_t i = 0; i < n; ++i)
+      weight[i] = static_cast<double>(g_.positionalWeight[i]) * (round == 0 ? 1.0 : noise(random));
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+      if (g_.time[ua] != g_.time[ub]) return g_.time[ua] > g_.time[ub];
+      return weight[ua] > weight[ub];
+    });
+    for (std::size_t k = 0; k < n; ++k) rank_[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
+  }
 
   // Whether tasks of this total time and these weights can fill `left` stations.
   bool Fits(std::int64_t total, std::int64_t halves, std::int64_t sixths, std::int64_t left) const {
     return total <= left * g_.capacity && halves <= 2 * left && sixths <= 6 * left;
   }
 
-  bool Node(int depth, const TaskSet& assigned, std::int64_t total, std::int64_t halves,
-            std::int64_t sixths) {
+  // The bin-packing bound L2 on a set of tasks.
+  std::int64_t PackingBound(const TaskSet& tasks, std::int64_t total) const {
+    const std::int64_t c = g_.capacity;
+    std::int64_t best = CeilDiv(total, c);
+    // Thresholds k: 0 and each distinct time up to half the cycle.
+    std::int64_t previous = -1;
+    for (auto it = byTime_.rbegin(); it != byTime_.rend(); ++it) {
+      const std::int64_t k = tasks.Test(*it) ? g_.time[static_cast<std::size_t>(*it)] : -1;
+      if (k < 0 || k == previous) continue;
+      if (2 * k > c) break;
+      previous = k;
+      std::int64_t big = 0, mid = 0, midSum = 0, smallSum = 0;
+      for (int i : byTime_) {
+        if (!tasks.Test(i)) continue;
+        const std::int64_t t = g_.time[static_cast<std::size_t>(i)];
+        if (t < k) break;
+        if (t > c - k) ++big;
+        else if (2 * t > c) ++mid, midSum += t;
+        else smallSum += t;
+      }
+      best = std::max(best, big + mid + CeilDiv(smallSum - (mid * c - midSum), c));
+    }
+    return best;
+  }
+
+  bool Node(int depth, const TaskSet& assigned, std::int64_t total, std::int64_t halves, std::int64_t sixths) {
     const int left = stations_ - depth;
     const TaskSet remaining = g_.all.Without(assigned);
     if (remaining.Empty()) {
@@ -487,130 +545,113 @@ class StationSearch {
     if (left == 1) {
       // The remaining tasks are closed under succession, so they fit in one
       // station in index order whenever their total does.
+      if (total > g_.capacity) return false;
       path_[static_cast<std::size_t>(depth)] = remaining;
       found_ = depth + 1;
-      return total <= g_.capacity;
+      return true;
     }
-
-    std::vector<Load>& loads = levels_[static_cast<std::size_t>(depth)];
-    loads.clear();
-    Frame frame{assigned, remaining, total, halves, sixths, left, &loads, {}};
-    // Suffix sums of the remaining times by index bound what a load can
-    // still gain.
-    frame.suffix.assign(static_cast<std::size_t>(g_.n) + 1, 0);
-    for (int i = g_.n - 1; i >= 0; --i)
-      frame.suffix[static_cast<std::size_t>(i)] =
-          frame.suffix[static_cast<std::size_t>(i) + 1] + (remaining.Test(i) ? g_.time[static_cast<std::size_t>(i)] : 0);
-    TaskSet available;
+    const State state{depth, left, assigned, total, halves, sixths,
+                      total - static_cast<std::int64_t>(left - 1) * g_.capacity};
+    Partial partial;
     remaining.ForEach([&](int i) {
-      if (g_.predecessors[static_cast<std::size_t>(i)].SubsetOf(assigned)) available.Set(i);
+      if (g_.predecessors[static_cast<std::size_t>(i)].SubsetOf(assigned)) partial.open.Set(i);
     });
-    Enumerate(frame, TaskSet{}, 0, 0, available, available, -1);
-    if (stopped_) return false;
-
-    std::sort(loads.begin(), loads.end(), [](const Load& a, const Load& b) {
-      return a.time != b.time ? a.time > b.time : a.priority > b.priority;
-    });
-    // The next level reuses its own buffer, so this level's loads stay put.
-    for (std::size_t k = 0; k < loads.size(); ++k) {
-      const Load& load = loads[k];
-      const TaskSet next = assigned | load.tasks;
-      if (memory_.Failed(next) >= left - 1) continue;
-      if (Node(depth + 1, next, total - load.time, halves - load.halves, sixths - load.sixths)) {
-        path_[static_cast<std::size_t>(depth)] = load.tasks;
-        return true;
-      }
-      if (stopped_) return false;
-    }
-    memory_.RecordFailure(assigned, left);
+    partial.blocked = assigned;  // never counted in blockedTime
+    if (Extend(state, partial)) return true;
+    if (!stopped_) memory_.RecordFailure(assigned, left);
     return false;
   }
 
-  struct Frame {
-    TaskSet assigned;
-    TaskSet remaining;
-    std::int64_t total, halves, sixths;
-    int left;
-    std::vector<Load>* loads;
-    std::vector<std::int64_t> suffix;
-  };
-
-  // Extends `load` by available tasks of larger index than `last`, in
-  // increasing index order, so each load is built once; keeps the maximal
-  // ones that pass every test.
-  void Enumerate(Frame& f, const TaskSet& load, std::int64_t loadTime, std::int64_t loadPriority,
-                 const TaskSet& candidates, const TaskSet& available, int last) {
-    if (stopped_) return;
+  // Decides the open task of first rank: in, then out.
+  bool Extend(const State& state, Partial& p) {
     if (++nodes_ >= budgetEnd_ || ((nodes_ & 1023) == 0 && deadline_ && Clock::now() >= *deadline_)) {
       stopped_ = true;
-      return;
+      return false;
     }
     const std::int64_t c = g_.capacity;
-    // The rest must fit into the stations after this one.
-    const std::int64_t needed = f.total - static_cast<std::int64_t>(f.left - 1) * c;
-    if (loadTime + f.suffix[static_cast<std::size_t>(last + 1)] < needed) return;
+    // Every task this load can still take, blocked ones aside.
+    if (state.total - p.blockedTime < state.needed) return false;
 
-    candidates.ForEach([&](int j) {
-      const auto uj = static_cast<std::size_t>(j);
-      if (loadTime + g_.time[uj] > c) return;
-      TaskSet bigger = load;
-      bigger.Set(j);
-      const TaskSet done = f.assigned | bigger;
-      TaskSet nextCandidates = candidates;
-      nextCandidates.ClearThrough(j);
-      TaskSet nextAvailable = available;
-      nextAvailable.Clear(j);
-      g_.successors[uj].ForEach([&](int s) {
-        if (g_.predecessors[static_cast<std::size_t>(s)].SubsetOf(done)) {
-          nextCandidates.Set(s);
-          nextAvailable.Set(s);
-        }
-      });
-      Enumerate(f, bigger, loadTime + g_.time[uj], loadPriority + g_.positionalWeight[uj], nextCandidates,
-                nextAvailable, j);
+    int next = -1;
+    TaskSet tooLong;
+    p.open.ForEach([&](int i) {
+      if (p.time + g_.time[static_cast<std::size_t>(i)] > c) tooLong.Set(i);
+      else if (next < 0 || rank_[static_cast<std::size_t>(i)] < rank_[static_cast<std::size_t>(next)]) next = i;
     });
-    if (stopped_ || load.Empty()) return;
+    if (next < 0) return Complete(state, p);
 
-    // Only maximal loads: no available task fits beside it.
-    const std::int64_t slack = c - loadTime;
-    if (available.FindIf([&](int i) { return g_.time[static_cast<std::size_t>(i)] <= slack; }) >= 0) return;
-    if (loadTime < needed) return;
+    // In.
+    {
+      Partial in = p;
+      const auto u = static_cast<std::size_t>(next);
+      in.load.Set(next);
+      in.time += g_.time[u];
+      in.open.Clear(next);
+      const TaskSet done = state.assigned | in.load;
+      g_.successors[u].ForEach([&](int s) {
+        if (g_.predecessors[static_cast<std::size_t>(s)].SubsetOf(done)) in.open.Set(s);
+      });
+      if (Extend(state, in)) return true;
+      if (stopped_) return false;
+    }
+    // Out: neither it nor its successors join this load.
+    p.open.Clear(next);
+    p.excluded.Set(next);
+    TaskSet reach = g_.allSuccessors[static_cast<std::size_t>(next)];
+    reach.Set(next);
+    reach.Without(p.blocked).ForEach([&](int i) { p.blockedTime += g_.time[static_cast<std::size_t>(i)]; });
+    p.blocked = p.blocked | reach;
+    return Extend(state, p);
+  }
+
+  // A load with no open task that fits: followed when it passes every test.
+  bool Complete(const State& state, const Partial& p) {
+    if (p.load.Empty() || p.time < state.needed) return false;
+    const std::int64_t c = g_.capacity;
+    const std::int64_t slack = c - p.time;
+    // Only maximal loads: no task left out would still fit.
+    if (p.excluded.FindIf([&](int i) { return g_.time[static_cast<std::size_t>(i)] <= slack; }) >= 0) return false;
 
     std::int64_t halves = 0, sixths = 0;
-    load.ForEach([&](int i) {
+    p.load.ForEach([&](int i) {
       halves += g_.halves[static_cast<std::size_t>(i)];
       sixths += g_.sixths[static_cast<std::size_t>(i)];
     });
-    const int after = f.left - 1;
-    if (!Fits(f.total - loadTime, f.halves - halves, f.sixths - sixths, after)) return;
-    const TaskSet next = f.assigned | load;
-    if (!mustAfter_[static_cast<std::size_t>(after)].SubsetOf(next)) return;
-    // A load is beaten when some task of it can give its place to an
-    // available task that dominates it.
-    const bool dominated = load.FindIf([&](int j) {
-      const std::int64_t without = loadTime - g_.time[static_cast<std::size_t>(j)];
-      return (g_.dominators[static_cast<std::size_t>(j)] & available).FindIf([&](int i) {
+    const int after = state.left - 1;
+    const std::int64_t restTotal = state.total - p.time;
+    if (!Fits(restTotal, state.halves - halves, state.sixths - sixths, after)) return false;
+    const TaskSet next = state.assigned | p.load;
+    if (!mustAfter_[static_cast<std::size_t>(after)].SubsetOf(next)) return false;
+    if (memory_.Failed(next) >= after) return false;
+    // Beaten when a task of the load can give its place to an available
+    // task that dominates it.
+    const TaskSet others = p.open | p.excluded;
+    const bool dominated = p.load.FindIf([&](int j) {
+      const std::int64_t without = p.time - g_.time[static_cast<std::size_t>(j)];
+      return (g_.dominators[static_cast<std::size_t>(j)] & others).FindIf([&](int i) {
         return without + g_.time[static_cast<std::size_t>(i)] <= c;
       }) >= 0;
     }) >= 0;
-    if (dominated) return;
-    const std::int64_t priority =
-        salt_ == 0 ? loadPriority : static_cast<std::int64_t>((load.Hash() ^ salt_) * 0x9E3779B97F4A7C15u >> 1);
-    f.loads->push_back(Load{load, loadTime, halves, sixths, priority});
+    if (dominated) return false;
+    if (PackingBound(g_.all.Without(next), restTotal) > after) return false;
+
+    if (!Node(state.depth + 1, next, restTotal, state.halves - halves, state.sixths - sixths)) return false;
+    path_[static_cast<std::size_t>(state.depth)] = p.load;
+    return true;
   }
 
   const Graph& g_;
   StateMemory& memory_;
   std::optional<Clock::time_point> deadline_;
   std::vector<TaskSet> mustAfter_;
-  std::vector<std::vector<Load>> levels_;
+  std::vector<int> byTime_;
+  std::vector<int> rank_;
   Loads path_;
   int stations_ = 0;
   int found_ = 0;
   bool stopped_ = false;
   std::uint64_t nodes_ = 0;
   std::uint64_t budgetEnd_ = 0;
-  std::uint64_t salt_ = 0;
 };
 
 std::vector<std::vector<std::int32_t>> ToProblem(const Graph& g, const Loads& loads, bool reversed) {
