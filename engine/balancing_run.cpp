@@ -24,8 +24,12 @@ RunResult OutcomeOfSplit(const SplitResult& split) {
 BalancingRun BalanceLineFile(BalancingState& state, const WorkDirectory& work,
                              const std::filesystem::path& lineFile, float cycleTime,
                              std::int32_t iterationCount, DrawSource& draws) {
+  return BalanceSplitLine(state, work, SplitLineFile(work, lineFile), cycleTime, iterationCount, draws);
+}
+
+BalancingRun BalanceSplitLine(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                              float cycleTime, std::int32_t iterationCount, DrawSource& draws) {
   BalancingRun run;
-  const SplitResult split = SplitLineFile(work, lineFile);
   run.result = OutcomeOfSplit(split);
   if (!run.result.Completed()) return run;
 

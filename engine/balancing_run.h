@@ -33,6 +33,10 @@ struct SplitResult;
 // MissingColumns (with its line) when the file is malformed.
 RunResult OutcomeOfSplit(const SplitResult& split);
 
+// A run on a line already split into the column files.
+BalancingRun BalanceSplitLine(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                              float cycleTime, std::int32_t iterationCount, DrawSource& draws);
+
 BalancingRun BalanceLineFile(BalancingState& state, const WorkDirectory& work,
                              const std::filesystem::path& lineFile, float cycleTime,
                              std::int32_t iterationCount, DrawSource& draws);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_io.h"
+#include "in2_file.h"
 
 namespace balanceamento {
 namespace {
@@ -58,13 +59,8 @@ std::optional<std::string> ReadLineFileText(const std::filesystem::path& path) {
   return content;
 }
 
-}  // namespace
-
-SplitResult SplitLineFile(const WorkDirectory& work, const std::filesystem::path& lineFile) {
+SplitResult SplitContent(const WorkDirectory& work, const std::optional<std::string>& content) {
   SplitResult result;
-  const bool lineFileAllowed = !lineFile.empty() && !work.IsWorkFile(lineFile);
-  const std::optional<std::string> content = lineFileAllowed ? ReadLineFileText(lineFile) : std::nullopt;
-
   // Every column file is created before any failure is acted on.
   bool columnsCreated = true;
   for (Column column : AllColumns) columnsCreated &= WriteFileTruncating(work.ColumnFile(column), {});
@@ -90,6 +86,25 @@ SplitResult SplitLineFile(const WorkDirectory& work, const std::filesystem::path
   }
   result.taskCount = static_cast<std::int64_t>(table.rows.size());
   return result;
+}
+
+std::optional<std::string> ReadAllowedLineFile(const WorkDirectory& work, const std::filesystem::path& lineFile) {
+  if (lineFile.empty() || work.IsWorkFile(lineFile)) return std::nullopt;
+  return ReadLineFileText(lineFile);
+}
+
+}  // namespace
+
+SplitResult SplitLineFile(const WorkDirectory& work, const std::filesystem::path& lineFile) {
+  return SplitContent(work, ReadAllowedLineFile(work, lineFile));
+}
+
+SplitResult SplitLineOrIn2File(const WorkDirectory& work, const std::filesystem::path& lineFile) {
+  std::optional<std::string> content = ReadAllowedLineFile(work, lineFile);
+  if (content) {
+    if (const std::optional<In2Line> in2 = ReadIn2(*content)) content = In2AsLineFile(*in2);
+  }
+  return SplitContent(work, content);
 }
 
 std::string MergeColumnTexts(std::string_view numbers, std::string_view descriptions,

@@ -2,8 +2,12 @@
 // and scripts. The parameters are checked and converted as the windows do;
 // the report goes to the results file and to standard output, byte for byte
 // the same; a failure prints the windows' message to standard error and
-// exits with a status of its own.
+// exits with a status of its own. Besides line files it reads the ".IN2"
+// files of the classic benchmark data, and with --exato it finds the fewest
+// stations with the exact solver instead of the iterations.
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +18,8 @@
 #include <vector>
 
 #include "balancing_run.h"
+#include "exact_run.h"
+#include "line_file.h"
 #include "numbers.h"
 #include "outcome_text.h"
 #include "parameters.h"
@@ -24,20 +30,31 @@ using namespace balanceamento;
 
 constexpr std::string_view Usage =
     "Uso: balanceamento-lote ARQUIVO_DA_LINHA TEMPO_DE_CICLO ITERACOES [--seed N] [--work-dir DIR]\n"
+    "     balanceamento-lote ARQUIVO_DA_LINHA TEMPO_DE_CICLO --exato [--limite-tempo SEGUNDOS] [--work-dir DIR]\n"
     "\n"
     "Balanceia a linha de montagem do arquivo (colunas separadas por TAB: processo,\n"
-    "descrição, tempo, predecessores) e escreve o relatório das estações na saída\n"
-    "padrão e no arquivo de resultados \"balanceamento.txt\" do diretório de trabalho\n"
-    "(padrão: $XDG_DATA_HOME/balanceamento ou ~/.local/share/balanceamento).\n"
+    "descrição, tempo, predecessores; ou um arquivo .IN2 dos dados clássicos) e\n"
+    "escreve o relatório das estações na saída padrão e no arquivo de resultados\n"
+    "\"balanceamento.txt\" do diretório de trabalho (padrão: $XDG_DATA_HOME/balanceamento\n"
+    "ou ~/.local/share/balanceamento).\n"
     "\n"
-    "  --seed N        semente do gerador aleatório (padrão: o relógio, em segundos)\n"
-    "  --work-dir DIR  diretório de trabalho\n";
+    "  --seed N                semente do gerador aleatório (padrão: o relógio, em segundos)\n"
+    "  --work-dir DIR          diretório de trabalho\n"
+    "  --exato                 o menor número de estações, pelo método exato (ITERACOES\n"
+    "                          pode ser omitido); a saída de erro diz se o mínimo foi provado\n"
+    "  --limite-tempo SEGUNDOS tempo máximo da busca exata (padrão: 60)\n";
+
+constexpr double DefaultTimeLimitSeconds = 60.0;
+
+constexpr std::string_view TextExactTimesUnsupported =
+    "O método exato requer tempos não negativos com no máximo seis casas decimais.";
 
 enum ExitStatus {
   Success = 0,
   UsageError = 1,
   InsufficientParameters = 2,
   InvalidParameter = 3,
+  ExactTimesUnsupported = 8,
 };
 
 int ExitStatusOf(RunOutcome outcome) {
@@ -68,13 +85,34 @@ struct Arguments {
   std::vector<std::string> positional;
   std::optional<std::uint64_t> seed;
   std::optional<std::string> workDirectory;
+  bool exact = false;
+  double timeLimitSeconds = DefaultTimeLimitSeconds;
 };
+
+// A plain positive number of seconds ("90", "2.5").
+std::optional<double> ReadSeconds(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  const double seconds = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !(seconds > 0) || !std::isfinite(seconds) || seconds > 1e9)
+    return std::nullopt;
+  return seconds;
+}
 
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
   Arguments arguments;
+  bool timeLimitGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if ((argument == "--seed" || argument == "--work-dir") && i + 1 < argc) {
+    if (argument == "--exato") {
+      arguments.exact = true;
+    } else if (argument == "--limite-tempo" && i + 1 < argc) {
+      const std::optional<double> seconds = ReadSeconds(argv[++i]);
+      if (!seconds) return std::nullopt;
+      arguments.timeLimitSeconds = *seconds;
+      timeLimitGiven = true;
+    } else if ((argument == "--seed" || argument == "--work-dir") && i + 1 < argc) {
       const std::string_view value = argv[++i];
       if (argument == "--work-dir") {
         arguments.workDirectory = std::string(value);
@@ -91,8 +129,25 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
       arguments.positional.emplace_back(argument);
     }
   }
-  if (arguments.positional.size() != 3) return std::nullopt;
+  if (timeLimitGiven && !arguments.exact) return std::nullopt;
+  if (arguments.exact && arguments.seed) return std::nullopt;
+  const std::size_t wanted = arguments.positional.size();
+  if (wanted != 3 && !(arguments.exact && wanted == 2)) return std::nullopt;
   return arguments;
+}
+
+// The report on standard output, as the results file has it.
+int PrintReport(const std::string& report) {
+  if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() || std::fflush(stdout) != 0)
+    return Fail(TextCannotOpenFile, ExitStatusOf(RunOutcome::ReportNotWritten));
+  return Success;
+}
+
+int FailRun(const RunResult& result) {
+  const std::string message = result.outcome == RunOutcome::TaskTimeExceedsCycle
+                                  ? std::string(CaptionInvalidCycleTime)
+                                  : OutcomeMessage(result);
+  return Fail(message, ExitStatusOf(result.outcome));
 }
 
 }  // namespace
@@ -109,7 +164,8 @@ int main(int argc, char** argv) {
   }
   const std::string& lineFile = arguments->positional[0];
   const std::string& cycleText = arguments->positional[1];
-  const std::string& iterationsText = arguments->positional[2];
+  // The exact method needs no iteration count; any valid one stands in.
+  const std::string iterationsText = arguments->positional.size() == 3 ? arguments->positional[2] : "1";
 
   if (cycleText.empty() || iterationsText.empty())
     return Fail(TextInsufficientParameters, InsufficientParameters);
@@ -124,20 +180,29 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(work.path(), ignored);
   }
 
+  auto state = std::make_unique<BalancingState>();
+  const SplitResult split = SplitLineOrIn2File(work, lineFile);
+
+  if (arguments->exact) {
+    ExactLimits limits;
+    limits.timeLimit = std::chrono::duration<double>(arguments->timeLimitSeconds);
+    const ExactRun run = BalanceSplitLineExactly(*state, work, split, cycleTime, limits);
+    if (!run.result.Completed()) return FailRun(run.result);
+    if (!run.timesSupported) return Fail(TextExactTimesUnsupported, ExactTimesUnsupported);
+    const int status = PrintReport(run.report);
+    if (status != Success) return status;
+    if (run.proven)
+      std::fprintf(stderr, "Mínimo provado: %d estações.\n", run.stations);
+    else
+      std::fprintf(stderr, "Melhor solução encontrada: %d estações; limite inferior: %d.\n", run.stations,
+                   run.lowerBound);
+    return Success;
+  }
+
   RandomGenerator random;
   if (arguments->seed) random.Seed(*arguments->seed);
   else random.SeedFromClock();
-
-  auto state = std::make_unique<BalancingState>();
-  const BalancingRun run = BalanceLineFile(*state, work, lineFile, cycleTime, iterations, random);
-  if (!run.result.Completed()) {
-    const std::string message = run.result.outcome == RunOutcome::TaskTimeExceedsCycle
-                                    ? std::string(CaptionInvalidCycleTime)
-                                    : OutcomeMessage(run.result);
-    return Fail(message, ExitStatusOf(run.result.outcome));
-  }
-  if (std::fwrite(run.report.data(), 1, run.report.size(), stdout) != run.report.size() ||
-      std::fflush(stdout) != 0)
-    return Fail(TextCannotOpenFile, ExitStatusOf(RunOutcome::ReportNotWritten));
-  return Success;
+  const BalancingRun run = BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
+  if (!run.result.Completed()) return FailRun(run.result);
+  return PrintReport(run.report);
 }

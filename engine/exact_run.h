@@ -1,0 +1,41 @@
+#pragma once
+
+// The exact method on a line file: the same split, load and checks as the
+// classic run, then the exact solver instead of the iterations; the
+// assignment is written as the usual report into the results file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "balancing_run.h"
+#include "balancing_state.h"
+#include "exact_solver.h"
+
+namespace balanceamento {
+
+// The loaded line as an integer problem. Times and the cycle are scaled by
+// the smallest power of ten, up to 10^6, at which every task time is a whole
+// number that reads back as the same float; the capacity is then the largest
+// whole number of units whose float is not above cycleTime. Empty when a time
+// is negative or has more decimals than that.
+std::optional<ExactProblem> ExactProblemOfTable(const TaskTable& tasks, float cycleTime);
+
+// Writes a solution of ExactProblemOfTable as the best solution: station by
+// station, each station's tasks in the solver's order.
+void KeepExactSolution(const TaskTable& tasks, const ExactSolution& solution, BestSolution& best);
+
+struct ExactRun {
+  RunResult result;
+  bool timesSupported = true;  // false: a negative time or too many decimals
+  std::string report;          // the results file's new content, when completed
+  std::int32_t stations = 0;
+  std::int32_t lowerBound = 0;
+  bool proven = false;
+};
+
+// Like BalanceSplitLine, with the exact solver under the given limits.
+ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                                 float cycleTime, const ExactLimits& limits);
+
+}  // namespace balanceamento
