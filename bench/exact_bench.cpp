@@ -1,8 +1,8 @@
 // The exact solver over the classic benchmark instances: per-instance
 // times, the total, and how many minima were proven and matched.
 //
-//   exact_bench [--data DIR] [--max-tasks N] [--graph NAME] [--every K]
-//               [--time-limit SECONDS]
+//   exact_bench [--data DIR] [--max-tasks N] [--graph NAME] [--cycle C] [--every K]
+//               [--time-limit SECONDS] [--memory ENTRIES]
 //
 // --every K runs every K-th instance only (a short form for CI). The exit
 // status is 1 when an instance is not proven or differs from the known
@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
   int maxTasks = 200;
   int every = 1;
   std::string onlyGraph;
+  long long onlyCycle = 0;
   double timeLimit = 0;
+  std::size_t memoryEntries = ExactLimits{}.memoryEntries;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
     else if (option == "--graph") onlyGraph = value;
     else if (option == "--every") every = std::max(1, std::stoi(value));
     else if (option == "--time-limit") timeLimit = std::stod(value);
+    else if (option == "--memory") memoryEntries = std::stoull(value);
+    else if (option == "--cycle") onlyCycle = std::stoll(value);
     else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
   for (const Instance& instance : instances) {
     if (instance.tasks > maxTasks) continue;
     if (!onlyGraph.empty() && instance.graph != onlyGraph) continue;
+    if (onlyCycle != 0 && instance.cycle != onlyCycle) continue;
     if (index++ % every != 0) continue;
     const auto bytes = ReadFileBytes(data + "/" + instance.file);
     const auto line = bytes ? ReadIn2(*bytes) : std::nullopt;
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     for (const auto& [from, to] : line->arcs)
       problem.predecessors[static_cast<std::size_t>(to - 1)].push_back(from - 1);
     ExactLimits limits;
+    limits.memoryEntries = memoryEntries;
     if (timeLimit > 0) limits.timeLimit = std::chrono::duration<double>(timeLimit);
 
     const auto start = std::chrono::steady_clock::now();

@@ -145,7 +145,7 @@ struct Graph {
   std::int64_t capacity = 0;
   std::vector<std::int64_t> time;  // raised where a task can share its station with no other
   std::vector<std::int64_t> originalTime;
-  std::vector<TaskSet> predecessors, successors, allSuccessors;
+  std::vector<TaskSet> predecessors, successors, allSuccessors, allPredecessors;
   std::vector<int> tailStations;  // stations the task and all its successors need
   std::vector<int> headStations;  // the earliest station the task can take
   std::vector<int> halves, sixths;
@@ -181,7 +181,8 @@ void Derive(Graph& g) {
       g.allSuccessors[u(i)] = g.allSuccessors[u(i)] | g.allSuccessors[u(s)];
     });
   }
-  std::vector<TaskSet> allPredecessors(u(n));
+  g.allPredecessors.assign(u(n), TaskSet{});
+  std::vector<TaskSet>& allPredecessors = g.allPredecessors;
   for (int i = 0; i < n; ++i) {
     g.predecessors[u(i)].ForEach([&](int p) {
       allPredecessors[u(i)].Set(p);
@@ -535,6 +536,25 @@ class StationSearch {
     return best;
   }
 
+  // Whether each task, after what must still precede it and before what
+  // must follow it, fits into the stations left.
+  bool PrecedenceFits(const TaskSet& assigned, int left) const {
+    const TaskSet remaining = g_.all.Without(assigned);
+    return remaining.FindIf([&](int j) {
+      const auto uj = static_cast<std::size_t>(j);
+      if (g_.tailStations[uj] >= left) return false;  // the tail test already covered it
+      std::int64_t total = g_.time[uj], halves = g_.halves[uj], sixths = g_.sixths[uj];
+      (g_.allPredecessors[uj] & remaining).ForEach([&](int i) {
+        const auto ui = static_cast<std::size_t>(i);
+        total += g_.time[ui];
+        halves += g_.halves[ui];
+        sixths += g_.sixths[ui];
+      });
+      const std::int64_t head = std::max({CeilDiv(total, g_.capacity), CeilDiv(halves, 2), CeilDiv(sixths, 6)});
+      return head + g_.tailStations[uj] - 1 > left;
+    }) < 0;
+  }
+
   bool Node(int depth, const TaskSet& assigned, std::int64_t total, std::int64_t halves, std::int64_t sixths) {
     const int left = stations_ - depth;
     const TaskSet remaining = g_.all.Without(assigned);
@@ -634,6 +654,7 @@ class StationSearch {
     }) >= 0;
     if (dominated) return false;
     if (PackingBound(g_.all.Without(next), restTotal) > after) return false;
+    if (!PrecedenceFits(next, after)) return false;
 
     if (!Node(state.depth + 1, next, restTotal, state.halves - halves, state.sixths - sixths)) return false;
     path_[static_cast<std::size_t>(state.depth)] = p.load;
