@@ -443,6 +443,8 @@ class StationSearch {
     std::iota(byTime_.begin(), byTime_.end(), 0);
     std::stable_sort(byTime_.begin(), byTime_.end(), [&](int a, int b) { return g.time[static_cast<std::size_t>(a)] > g.time[static_cast<std::size_t>(b)]; });
     rank_.resize(n);
+    weight_.resize(n);
+    levels_.resize(n + 1);
   }
 
   // Stops after `budget` more steps (or at the deadline) with Stopped. Round
@@ -471,6 +473,17 @@ class StationSearch {
   std::uint64_t nodes() const { return nodes_; }
 
  private:
+  // Steps a state may spend gathering its loads before it follows them as found.
+  static constexpr std::uint64_t GatherSteps = 20000;
+
+  // A load that passed every test, gathered to be followed in order.
+  struct Load {
+    TaskSet tasks;
+    std::int64_t time;
+    std::int64_t halves, sixths;
+    std::uint64_t priority;
+  };
+
   // One state of the search and what its loads must reach.
   struct State {
     int depth;
@@ -478,6 +491,7 @@ class StationSearch {
     TaskSet assigned;
     std::int64_t total, halves, sixths;  // of the tasks not assigned
     std::int64_t needed;                 // the least load time that leaves a fit rest
+    std::vector<Load>* collected;        // loads gathered here first, or null: followed at once
   };
   // A load being built.
   struct Partial {
@@ -504,6 +518,7 @@ class StationSearch {
       return weight[ua] > weight[ub];
     });
     for (std::size_t k = 0; k < n; ++k) rank_[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
+    for (std::size_t i = 0; i < n; ++i) weight_[i] = static_cast<std::uint64_t>(weight[i] * 16.0);
   }
 
   // Whether tasks of this total time and these weights can fill `left` stations.
@@ -570,14 +585,46 @@ class StationSearch {
       found_ = depth + 1;
       return true;
     }
-    const State state{depth, left, assigned, total, halves, sixths,
-                      total - static_cast<std::int64_t>(left - 1) * g_.capacity};
-    Partial partial;
+    // First gather the loads, if there are not too many, and follow them by
+    // decreasing time (least idle first); otherwise follow each as found.
+    std::vector<Load>& loads = levels_[static_cast<std::size_t>(depth)];
+    loads.clear();
+    State state{depth, left, assigned, total, halves, sixths,
+                total - static_cast<std::int64_t>(left - 1) * g_.capacity, &loads};
+    Partial start;
     remaining.ForEach([&](int i) {
-      if (g_.predecessors[static_cast<std::size_t>(i)].SubsetOf(assigned)) partial.open.Set(i);
+      if (g_.predecessors[static_cast<std::size_t>(i)].SubsetOf(assigned)) start.open.Set(i);
     });
-    partial.blocked = assigned;  // never counted in blockedTime
-    if (Extend(state, partial)) return true;
+    start.blocked = assigned;  // never counted in blockedTime
+
+    const std::uint64_t budgetEnd = budgetEnd_;
+    budgetEnd_ = std::min(budgetEnd, nodes_ + GatherSteps);
+    Partial partial = start;
+    Extend(state, partial);
+    const bool gathered = !stopped_;
+    budgetEnd_ = budgetEnd;
+    if (gathered) {
+      std::sort(loads.begin(), loads.end(), [](const Load& a, const Load& b) {
+        return a.time != b.time ? a.time > b.time : a.priority > b.priority;
+      });
+      // Deeper levels use their own buffers, so these loads stay put.
+      for (const Load& load : loads) {
+        const TaskSet next = assigned | load.tasks;
+        if (memory_.Failed(next) >= left - 1) continue;
+        if (Node(depth + 1, next, total - load.time, halves - load.halves, sixths - load.sixths)) {
+          path_[static_cast<std::size_t>(depth)] = load.tasks;
+          return true;
+        }
+        if (stopped_) return false;
+      }
+    } else {
+      stopped_ = nodes_ >= budgetEnd_ || (deadline_ && Clock::now() >= *deadline_);
+      if (stopped_) return false;
+      loads.clear();
+      state.collected = nullptr;
+      partial = start;
+      if (Extend(state, partial)) return true;
+    }
     if (!stopped_) memory_.RecordFailure(assigned, left);
     return false;
   }
@@ -656,6 +703,13 @@ class StationSearch {
     if (PackingBound(g_.all.Without(next), restTotal) > after) return false;
     if (!PrecedenceFits(next, after)) return false;
 
+    if (state.collected) {
+      std::uint64_t priority = 0;
+      p.load.ForEach([&](int i) { priority += weight_[static_cast<std::size_t>(i)]; });
+      state.collected->push_back(Load{p.load, p.time, halves, sixths, priority});
+      return false;
+    }
+
     if (!Node(state.depth + 1, next, restTotal, state.halves - halves, state.sixths - sixths)) return false;
     path_[static_cast<std::size_t>(state.depth)] = p.load;
     return true;
@@ -667,6 +721,8 @@ class StationSearch {
   std::vector<TaskSet> mustAfter_;
   std::vector<int> byTime_;
   std::vector<int> rank_;
+  std::vector<std::uint64_t> weight_;  // positional weights, perturbed after the first round
+  std::vector<std::vector<Load>> levels_;
   Loads path_;
   int stations_ = 0;
   int found_ = 0;
