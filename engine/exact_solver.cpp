@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstdio>
+#include <cstdio>
 #include <cassert>
 #include <limits>
 #include <numeric>
@@ -150,6 +151,7 @@ struct Graph {
   std::vector<int> headStations;  // the earliest station the task can take
   std::vector<int> halves, sixths;
   std::vector<TaskSet> dominators;  // tasks that may replace it in any load
+  std::vector<TaskSet> dominated;   // tasks it may replace
   std::vector<std::int64_t> positionalWeight;
   std::vector<int> toProblem;  // index in the caller's problem
   TaskSet all;
@@ -222,6 +224,8 @@ void Derive(Graph& g) {
       const bool strict = g.time[u(i)] > g.time[u(j)] || !(g.allSuccessors[u(i)] == g.allSuccessors[u(j)]) || i < j;
       if (strict) g.dominators[u(j)].Set(i);
     }
+  g.dominated.assign(u(n), TaskSet{});
+  for (int j = 0; j < n; ++j) g.dominators[u(j)].ForEach([&](int i) { g.dominated[u(i)].Set(j); });
 }
 
 // Both directions of the problem's line.
@@ -501,6 +505,8 @@ class StationSearch {
     TaskSet excluded;  // available, left out of this load
     TaskSet blocked;   // cannot join this load: left out, or after a task left out
     std::int64_t blockedTime = 0;
+    TaskSet out;                  // available, never in this load: left out or too long
+    std::int64_t minimumTime = 0;  // below it the load is not maximal or is beaten
   };
 
   void SetOrder(std::uint64_t round) {
@@ -519,6 +525,30 @@ class StationSearch {
     });
     for (std::size_t k = 0; k < n; ++k) rank_[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
     for (std::size_t i = 0; i < n; ++i) weight_[i] = static_cast<std::uint64_t>(weight[i] * 16.0);
+  }
+
+  // The costlier tests of a state about to be searched.
+  bool Promising(const TaskSet& assigned, int left, std::int64_t total) {
+    ++dbg[7];
+    if (SupersetFailed(assigned, left)) return false;
+    if (PackingBound(g_.all.Without(assigned), total) > left) return false;
+    ++dbg[8];
+    if (!WindowsFit(assigned, left)) return false;
+    ++dbg[9];
+    return true;
+  }
+
+  // A state with one more task assigned that cannot finish in as many
+  // stations shows that this one cannot either: its remaining tasks are a
+  // superset, and dropping tasks from an assignment keeps it feasible.
+  bool SupersetFailed(const TaskSet& assigned, int left) const {
+    const TaskSet remaining = g_.all.Without(assigned);
+    return remaining.FindIf([&](int k) {
+      if (!g_.predecessors[static_cast<std::size_t>(k)].SubsetOf(assigned)) return false;
+      TaskSet bigger = assigned;
+      bigger.Set(k);
+      return memory_.Failed(bigger) >= left;
+    }) >= 0;
   }
 
   // Whether tasks of this total time and these weights can fill `left` stations.
@@ -551,13 +581,20 @@ class StationSearch {
     return best;
   }
 
-  // Whether each task, after what must still precede it and before what
-  // must follow it, fits into the stations left.
-  bool PrecedenceFits(const TaskSet& assigned, int left) const {
+  // Windows of the stations left (numbered 1 to `left`): a task cannot
+  // come before the stations its unassigned predecessors and itself need,
+  // nor after the point where its successors would run out of stations.
+  // Tasks that cannot come before station s + 1 must fit into the stations
+  // after s, and tasks that must come by station s must fit into the first
+  // s, counted in time, halves and sixths.
+  bool WindowsFit(const TaskSet& assigned, int left) {
     const TaskSet remaining = g_.all.Without(assigned);
-    return remaining.FindIf([&](int j) {
+    const auto size = static_cast<std::size_t>(left) + 2;
+    late_.assign(size * 3, 0);
+    early_.assign(size * 3, 0);
+    bool fits = true;
+    remaining.ForEach([&](int j) {
       const auto uj = static_cast<std::size_t>(j);
-      if (g_.tailStations[uj] >= left) return false;  // the tail test already covered it
       std::int64_t total = g_.time[uj], halves = g_.halves[uj], sixths = g_.sixths[uj];
       (g_.allPredecessors[uj] & remaining).ForEach([&](int i) {
         const auto ui = static_cast<std::size_t>(i);
@@ -565,9 +602,38 @@ class StationSearch {
         halves += g_.halves[ui];
         sixths += g_.sixths[ui];
       });
-      const std::int64_t head = std::max({CeilDiv(total, g_.capacity), CeilDiv(halves, 2), CeilDiv(sixths, 6)});
-      return head + g_.tailStations[uj] - 1 > left;
-    }) < 0;
+      const std::int64_t first = std::max({CeilDiv(total, g_.capacity), CeilDiv(halves, 2), CeilDiv(sixths, 6)});
+      const std::int64_t last = left - g_.tailStations[uj] + 1;
+      if (first > last) {
+        fits = false;
+        return;
+      }
+      const auto f = static_cast<std::size_t>(first) * 3, l = static_cast<std::size_t>(std::max<std::int64_t>(last, 0)) * 3;
+      late_[f] += g_.time[uj];
+      late_[f + 1] += g_.halves[uj];
+      late_[f + 2] += g_.sixths[uj];
+      early_[l] += g_.time[uj];
+      early_[l + 1] += g_.halves[uj];
+      early_[l + 2] += g_.sixths[uj];
+    });
+    if (!fits) return false;
+    const std::int64_t per[3] = {g_.capacity, 2, 6};
+    std::int64_t lateSum[3] = {0, 0, 0}, earlySum[3] = {0, 0, 0};
+    for (int s = left; s >= 1; --s) {
+      // Tasks whose first possible station is s + 1 or later.
+      for (std::size_t w = 0; w < 3; ++w) {
+        lateSum[w] += late_[static_cast<std::size_t>(s + 1) * 3 + w];
+        if (lateSum[w] > (left - s) * per[w]) return false;
+      }
+    }
+    for (int s = 0; s <= left; ++s) {
+      // Tasks whose last possible station is s or earlier.
+      for (std::size_t w = 0; w < 3; ++w) {
+        earlySum[w] += early_[static_cast<std::size_t>(s) * 3 + w];
+        if (earlySum[w] > s * per[w]) return false;
+      }
+    }
+    return true;
   }
 
   bool Node(int depth, const TaskSet& assigned, std::int64_t total, std::int64_t halves, std::int64_t sixths) {
@@ -611,6 +677,7 @@ class StationSearch {
       for (const Load& load : loads) {
         const TaskSet next = assigned | load.tasks;
         if (memory_.Failed(next) >= left - 1) continue;
+        if (!Promising(next, left - 1, total - load.time)) continue;
         if (Node(depth + 1, next, total - load.time, halves - load.halves, sixths - load.sixths)) {
           path_[static_cast<std::size_t>(depth)] = load.tasks;
           return true;
@@ -636,21 +703,31 @@ class StationSearch {
       return false;
     }
     const std::int64_t c = g_.capacity;
-    // Every task this load can still take, blocked ones aside.
-    if (state.total - p.blockedTime < state.needed) return false;
+    // Open tasks that no longer fit stay out, and so do their successors.
+    TaskSet tooLong;
+    p.open.Without(p.out).ForEach([&](int i) {
+      if (p.time + g_.time[static_cast<std::size_t>(i)] > c) tooLong.Set(i);
+    });
+    if (!tooLong.Empty()) {
+      bool beaten = false;
+      tooLong.ForEach([&](int i) { beaten = beaten || !KeepOut(p, i); });
+      if (beaten) return false;
+    }
+    // The most this load can still reach: every task not blocked.
+    if (std::min(c, state.total - p.blockedTime) < std::max(state.needed, p.minimumTime)) return false;
 
     int next = -1;
-    TaskSet tooLong;
-    p.open.ForEach([&](int i) {
-      if (p.time + g_.time[static_cast<std::size_t>(i)] > c) tooLong.Set(i);
-      else if (next < 0 || rank_[static_cast<std::size_t>(i)] < rank_[static_cast<std::size_t>(next)]) next = i;
+    p.open.Without(p.out).ForEach([&](int i) {
+      if (next < 0 || rank_[static_cast<std::size_t>(i)] < rank_[static_cast<std::size_t>(next)]) next = i;
     });
     if (next < 0) return Complete(state, p);
+    const auto u = static_cast<std::size_t>(next);
 
-    // In.
-    {
-      Partial in = p;
-      const auto u = static_cast<std::size_t>(next);
+    // In, unless a task already out dominates it at the same time.
+    Partial in = p;
+    bool beaten = false;
+    (g_.dominators[u] & p.out).ForEach([&](int i) { beaten = beaten || !Dominance(in, i, next); });
+    if (!beaten) {
       in.load.Set(next);
       in.time += g_.time[u];
       in.open.Clear(next);
@@ -661,19 +738,44 @@ class StationSearch {
       if (Extend(state, in)) return true;
       if (stopped_) return false;
     }
-    // Out: neither it nor its successors join this load.
-    p.open.Clear(next);
+    // Out: neither it nor its successors join this load, and the load must
+    // end too full for it.
     p.excluded.Set(next);
-    TaskSet reach = g_.allSuccessors[static_cast<std::size_t>(next)];
-    reach.Set(next);
-    reach.Without(p.blocked).ForEach([&](int i) { p.blockedTime += g_.time[static_cast<std::size_t>(i)]; });
-    p.blocked = p.blocked | reach;
+    p.minimumTime = std::max(p.minimumTime, c - g_.time[u] + 1);
+    if (!KeepOut(p, next)) return false;
     return Extend(state, p);
   }
 
+  // Marks an available task as never joining this load. False when a task
+  // of the load is then beaten whatever else joins.
+  bool KeepOut(Partial& p, int i) {
+    const auto u = static_cast<std::size_t>(i);
+    p.out.Set(i);
+    TaskSet reach = g_.allSuccessors[u];
+    reach.Set(i);
+    reach.Without(p.blocked).ForEach([&](int k) { p.blockedTime += g_.time[static_cast<std::size_t>(k)]; });
+    p.blocked = p.blocked | reach;
+    bool beaten = false;
+    (g_.dominated[u] & p.load).ForEach([&](int j) { beaten = beaten || !Dominance(p, i, j); });
+    return !beaten;
+  }
+
+  // Task `out` may replace task `in` of the load while the load's time is at
+  // most c - (t_out - t_in); so the load must end above that. False when it
+  // cannot (equal times).
+  bool Dominance(Partial& p, int out, int in) const {
+    const std::int64_t difference = g_.time[static_cast<std::size_t>(out)] - g_.time[static_cast<std::size_t>(in)];
+    if (difference <= 0) return false;
+    p.minimumTime = std::max(p.minimumTime, g_.capacity - difference + 1);
+    return true;
+  }
+
+
   // A load with no open task that fits: followed when it passes every test.
   bool Complete(const State& state, const Partial& p) {
-    if (p.load.Empty() || p.time < state.needed) return false;
+    ++dbg[0];
+    if (p.load.Empty() || p.time < state.needed || p.time < p.minimumTime) return false;
+    ++dbg[1];
     const std::int64_t c = g_.capacity;
     const std::int64_t slack = c - p.time;
     // Only maximal loads: no task left out would still fit.
@@ -686,10 +788,14 @@ class StationSearch {
     });
     const int after = state.left - 1;
     const std::int64_t restTotal = state.total - p.time;
+    ++dbg[2];
     if (!Fits(restTotal, state.halves - halves, state.sixths - sixths, after)) return false;
+    ++dbg[3];
     const TaskSet next = state.assigned | p.load;
     if (!mustAfter_[static_cast<std::size_t>(after)].SubsetOf(next)) return false;
+    ++dbg[4];
     if (memory_.Failed(next) >= after) return false;
+    ++dbg[5];
     // Beaten when a task of the load can give its place to an available
     // task that dominates it.
     const TaskSet others = p.open | p.excluded;
@@ -700,8 +806,7 @@ class StationSearch {
       }) >= 0;
     }) >= 0;
     if (dominated) return false;
-    if (PackingBound(g_.all.Without(next), restTotal) > after) return false;
-    if (!PrecedenceFits(next, after)) return false;
+    ++dbg[6];
 
     if (state.collected) {
       std::uint64_t priority = 0;
@@ -709,19 +814,23 @@ class StationSearch {
       state.collected->push_back(Load{p.load, p.time, halves, sixths, priority});
       return false;
     }
-
+    if (!Promising(next, after, restTotal)) return false;
     if (!Node(state.depth + 1, next, restTotal, state.halves - halves, state.sixths - sixths)) return false;
     path_[static_cast<std::size_t>(state.depth)] = p.load;
     return true;
   }
 
+public:
+  std::uint64_t dbg[10] = {};
+private:
   const Graph& g_;
   StateMemory& memory_;
   std::optional<Clock::time_point> deadline_;
   std::vector<TaskSet> mustAfter_;
   std::vector<int> byTime_;
   std::vector<int> rank_;
-  std::vector<std::uint64_t> weight_;  // positional weights, perturbed after the first round
+  std::vector<std::uint64_t> weight_;
+  std::vector<std::int64_t> late_, early_;  // WindowsFit's sums by station  // positional weights, perturbed after the first round
   std::vector<std::vector<Load>> levels_;
   Loads path_;
   int stations_ = 0;
@@ -801,6 +910,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     ++round;
   }
   for (const StationSearch& search : searches) solution.nodes += search.nodes();
+  if (std::getenv("EXACT_DEBUG")) for (auto& se : searches) { for (auto v : se.dbg) std::fprintf(stderr, "%llu ", (unsigned long long)v); std::fprintf(stderr, "\n"); }
   solution.lowerBound = static_cast<std::int32_t>(lower);
   solution.proven = static_cast<std::int64_t>(solution.stations.size()) == lower;
   return solution;
