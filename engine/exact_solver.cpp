@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdlib>
-#include <cstdio>
 #include <cstdio>
 #include <cassert>
 #include <limits>
@@ -479,6 +477,7 @@ class StationSearch {
  private:
   // Steps a state may spend gathering its loads before it follows them as found.
   static constexpr std::uint64_t GatherSteps = 20000;
+  static constexpr std::size_t MaxGathered = 2000;
 
   // A load that passed every test, gathered to be followed in order.
   struct Load {
@@ -529,12 +528,9 @@ class StationSearch {
 
   // The costlier tests of a state about to be searched.
   bool Promising(const TaskSet& assigned, int left, std::int64_t total) {
-    ++dbg[7];
     if (SupersetFailed(assigned, left)) return false;
     if (PackingBound(g_.all.Without(assigned), total) > left) return false;
-    ++dbg[8];
     if (!WindowsFit(assigned, left)) return false;
-    ++dbg[9];
     return true;
   }
 
@@ -773,9 +769,7 @@ class StationSearch {
 
   // A load with no open task that fits: followed when it passes every test.
   bool Complete(const State& state, const Partial& p) {
-    ++dbg[0];
     if (p.load.Empty() || p.time < state.needed || p.time < p.minimumTime) return false;
-    ++dbg[1];
     const std::int64_t c = g_.capacity;
     const std::int64_t slack = c - p.time;
     // Only maximal loads: no task left out would still fit.
@@ -788,14 +782,10 @@ class StationSearch {
     });
     const int after = state.left - 1;
     const std::int64_t restTotal = state.total - p.time;
-    ++dbg[2];
     if (!Fits(restTotal, state.halves - halves, state.sixths - sixths, after)) return false;
-    ++dbg[3];
     const TaskSet next = state.assigned | p.load;
     if (!mustAfter_[static_cast<std::size_t>(after)].SubsetOf(next)) return false;
-    ++dbg[4];
     if (memory_.Failed(next) >= after) return false;
-    ++dbg[5];
     // Beaten when a task of the load can give its place to an available
     // task that dominates it.
     const TaskSet others = p.open | p.excluded;
@@ -806,9 +796,12 @@ class StationSearch {
       }) >= 0;
     }) >= 0;
     if (dominated) return false;
-    ++dbg[6];
 
     if (state.collected) {
+      if (state.collected->size() >= MaxGathered) {
+        stopped_ = true;  // too many: this state follows its loads as found
+        return false;
+      }
       std::uint64_t priority = 0;
       p.load.ForEach([&](int i) { priority += weight_[static_cast<std::size_t>(i)]; });
       state.collected->push_back(Load{p.load, p.time, halves, sixths, priority});
@@ -820,9 +813,6 @@ class StationSearch {
     return true;
   }
 
-public:
-  std::uint64_t dbg[10] = {};
-private:
   const Graph& g_;
   StateMemory& memory_;
   std::optional<Clock::time_point> deadline_;
@@ -906,11 +896,10 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
       }
     }
     if (timedOut) break;
-    budget *= 2;
+    budget = std::min(budget * 2, std::uint64_t{1} << 60);
     ++round;
   }
   for (const StationSearch& search : searches) solution.nodes += search.nodes();
-  if (std::getenv("EXACT_DEBUG")) for (auto& se : searches) { for (auto v : se.dbg) std::fprintf(stderr, "%llu ", (unsigned long long)v); std::fprintf(stderr, "\n"); }
   solution.lowerBound = static_cast<std::int32_t>(lower);
   solution.proven = static_cast<std::int64_t>(solution.stations.size()) == lower;
   return solution;

@@ -3,24 +3,25 @@
 // The exact method: the fewest stations for a cycle time, every task after
 // its predecessors, no station above the cycle time.
 //
-// Station-oriented branch and bound with memory: a search state is the set
+// Station-oriented branch and bound with memory. A search state is the set
 // of tasks already assigned; from it, each maximal load that fits into the
-// next station is a branch. Loads beaten by an exchange with a task that has
-// at least the same time and the same or more successors are left out, and
-// so are loads after which the remaining tasks cannot fit into the stations
-// left (total time, tasks above a half and a third of the cycle, the
-// stations each task's successors need). States found unable to finish in a
-// number of stations are remembered in a table of fixed maximum size; when
-// it is full, older entries are overwritten and the search only loses
-// speed.
+// next station is a branch. Left out are:
+//  - loads beaten by an exchange with an available task that is at least as
+//    long and has the same or more successors;
+//  - loads after which the remaining tasks cannot fit into the stations left:
+//    total time, tasks above half and a third of the cycle, the bin-packing
+//    bound of Martello and Toth, the stations each task's predecessors and
+//    successors need, and the windows of stations those leave to each task;
+//  - states already shown unable to finish in as many stations, or that are
+//    part of such a state. That memory has a fixed maximum size; when it is
+//    full, older entries are overwritten and the search only loses speed.
 //
 // The search starts from the best of several priority-rule constructions
 // (forward and on the reversed line) and tries each station count from the
-// strongest lower bound (the bin-packing bound of Martello and Toth, and the
-// earliest station a task can take plus the stations its successors need)
-// upwards; the first count it completes is the minimum. The line is solved
-// in the direction (forward or reversed) with fewer choices for its first
-// station.
+// strongest lower bound upwards; the first count it completes is the
+// minimum. The forward and the reversed line take turns with a growing
+// budget, each keeping its memory, since many lines are far easier in one
+// direction than in the other.
 //
 // All times are integers (the caller scales decimal times), so every
 // comparison is exact.
@@ -46,7 +47,7 @@ struct ExactLimits {
   // The search stops after this long and returns what it has.
   std::optional<std::chrono::duration<double>> timeLimit;
   // The most states the memory keeps (each about 40 bytes).
-  std::size_t memoryEntries = std::size_t{1} << 22;
+  std::size_t memoryEntries = std::size_t{1} << 21;
 };
 
 struct ExactSolution {
