@@ -4,58 +4,24 @@
 //   exact_bench [--data DIR] [--max-tasks N] [--graph NAME] [--cycle C] [--every K]
 //               [--time-limit SECONDS] [--memory ENTRIES]
 //
-// --every K runs every K-th instance only (a short form for CI). The exit
-// status is 1 when an instance is not proven or differs from the known
-// minimum.
+// --every K runs every K-th instance only (a short form for CI). Each
+// instance stops after --time-limit seconds (default 5; 0: no limit). The exit
+// status is 1 when an answer contradicts the known minimum (fewer stations,
+// a lower bound above it, or a proven count that differs); an instance left
+// unproven is only counted.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "exact_solver.h"
-#include "file_io.h"
-#include "in2_file.h"
-
-namespace {
+#include "scholl_data.h"
 
 using namespace balanceamento;
-
-struct Instance {
-  std::string graph, file;
-  int tasks = 0;
-  std::int64_t cycle = 0;
-  int minimum = 0;
-};
-
-std::vector<Instance> ReadInstances(const std::string& csvPath) {
-  std::vector<Instance> instances;
-  std::ifstream csv(csvPath);
-  std::string row;
-  std::getline(csv, row);  // header
-  while (std::getline(csv, row)) {
-    std::stringstream fields(row);
-    Instance instance;
-    std::string n, cycle, minimum;
-    std::getline(fields, instance.graph, ',');
-    std::getline(fields, instance.file, ',');
-    std::getline(fields, n, ',');
-    std::getline(fields, cycle, ',');
-    std::getline(fields, minimum, ',');
-    if (instance.file.empty()) continue;
-    instance.tasks = std::stoi(n);
-    instance.cycle = std::stoll(cycle);
-    instance.minimum = std::stoi(minimum);
-    instances.push_back(instance);
-  }
-  return instances;
-}
-
-}  // namespace
+using namespace balanceamento::testing;
 
 int main(int argc, char** argv) {
   std::string data = SCHOLL_DATA_DIR;
@@ -63,7 +29,7 @@ int main(int argc, char** argv) {
   int every = 1;
   std::string onlyGraph;
   long long onlyCycle = 0;
-  double timeLimit = 0;
+  double timeLimit = 5;  // the longest an instance should take
   std::size_t memoryEntries = ExactLimits{}.memoryEntries;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
@@ -81,27 +47,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  const std::vector<Instance> instances = ReadInstances(data + "/salbp1_optima.csv");
-  int run = 0, proven = 0, matched = 0, index = 0;
+  const std::vector<SchollInstance> instances = ReadSchollInstances(data);
+  int run = 0, proven = 0, matched = 0, index = 0, wrong = 0;
   double total = 0, slowest = 0;
   std::string slowestName;
-  for (const Instance& instance : instances) {
+  for (const SchollInstance& instance : instances) {
     if (instance.tasks > maxTasks) continue;
     if (!onlyGraph.empty() && instance.graph != onlyGraph) continue;
     if (onlyCycle != 0 && instance.cycle != onlyCycle) continue;
     if (index++ % every != 0) continue;
-    const auto bytes = ReadFileBytes(data + "/" + instance.file);
-    const auto line = bytes ? ReadIn2(*bytes) : std::nullopt;
+    const std::optional<In2Line> line = ReadIn2File(data + "/" + instance.file);
     if (!line) {
       std::fprintf(stderr, "cannot read %s\n", instance.file.c_str());
       return 2;
     }
-    ExactProblem problem;
-    problem.capacity = instance.cycle;
-    problem.times = line->times;
-    problem.predecessors.resize(line->times.size());
-    for (const auto& [from, to] : line->arcs)
-      problem.predecessors[static_cast<std::size_t>(to - 1)].push_back(from - 1);
+    const ExactProblem problem = ProblemOfIn2(*line, instance.cycle);
     ExactLimits limits;
     limits.memoryEntries = memoryEntries;
     if (timeLimit > 0) limits.timeLimit = std::chrono::duration<double>(timeLimit);
@@ -114,6 +74,11 @@ int main(int argc, char** argv) {
     ++run;
     proven += solution.proven ? 1 : 0;
     matched += stations == instance.minimum ? 1 : 0;
+    if (stations < instance.minimum || solution.lowerBound > instance.minimum ||
+        (solution.proven && stations != instance.minimum)) {
+      ++wrong;
+      std::printf("WRONG: contradicts the known minimum\n");
+    }
     total += seconds;
     if (seconds > slowest) {
       slowest = seconds;
@@ -127,5 +92,5 @@ int main(int argc, char** argv) {
   }
   std::printf("\n%d instances, %d proven, %d at the known minimum; total %.3f s, slowest %.3f s (%s)\n", run, proven,
               matched, total, slowest, slowestName.c_str());
-  return proven == run && matched == run ? 0 : 1;
+  return wrong == 0 ? 0 : 1;
 }

@@ -356,6 +356,12 @@ Loads Heuristic(const Graph& g, std::uint64_t seed) {
   return best;
 }
 
+Loads OnePerStation(const Graph& g) {
+  Loads loads(static_cast<std::size_t>(g.n));
+  for (int i = 0; i < g.n; ++i) loads[static_cast<std::size_t>(i)].Set(i);
+  return loads;
+}
+
 // The memory of states that cannot finish: the set of assigned tasks and the
 // most stations with which it was shown unable to take the rest. Open
 // addressing; it doubles up to its maximum size, then overwrites.
@@ -860,8 +866,8 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(*limits.timeLimit);
 
   const auto [forward, reverse] = BuildGraphs(problem);
-  const Loads forwardBest = Heuristic(forward, 1);
-  const Loads reverseBest = Heuristic(reverse, 2);
+  const Loads forwardBest = limits.priorityRuleStart ? Heuristic(forward, 1) : OnePerStation(forward);
+  const Loads reverseBest = limits.priorityRuleStart ? Heuristic(reverse, 2) : OnePerStation(reverse);
   const bool heuristicReversed = reverseBest.size() < forwardBest.size();
   solution.stations = heuristicReversed ? ToProblem(reverse, reverseBest, true) : ToProblem(forward, forwardBest, false);
   const auto upper = static_cast<std::int64_t>(solution.stations.size());

@@ -48,6 +48,9 @@ struct ExactLimits {
   std::optional<std::chrono::duration<double>> timeLimit;
   // The most states the memory keeps (each about 40 bytes).
   std::size_t memoryEntries = std::size_t{1} << 21;
+  // False starts from one task per station instead of the priority rules,
+  // so the search alone must find the minimum (for tests).
+  bool priorityRuleStart = true;
 };
 
 struct ExactSolution {

@@ -1,0 +1,216 @@
+#include "exact_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scholl_data.h"
+
+namespace balanceamento {
+namespace {
+
+using testing::ProblemOfIn2;
+using testing::ReadIn2File;
+using testing::ReadSchollInstances;
+using testing::SchollInstance;
+
+// Checks an assignment on its own: every task exactly once, no station above
+// the capacity, and every predecessor in an earlier station or earlier in
+// the same one.
+::testing::AssertionResult IsValidAssignment(const ExactProblem& problem, const ExactSolution& solution) {
+  const std::size_t n = problem.times.size();
+  std::vector<int> station(n, -1), position(n, -1);
+  for (std::size_t s = 0; s < solution.stations.size(); ++s) {
+    std::int64_t total = 0;
+    for (std::size_t p = 0; p < solution.stations[s].size(); ++p) {
+      const std::int32_t task = solution.stations[s][p];
+      if (task < 0 || static_cast<std::size_t>(task) >= n) return ::testing::AssertionFailure() << "unknown task " << task;
+      const auto t = static_cast<std::size_t>(task);
+      if (station[t] >= 0) return ::testing::AssertionFailure() << "task " << task << " assigned twice";
+      station[t] = static_cast<int>(s);
+      position[t] = static_cast<int>(p);
+      total += problem.times[t];
+    }
+    if (solution.stations[s].empty()) return ::testing::AssertionFailure() << "station " << s << " is empty";
+    if (total > problem.capacity)
+      return ::testing::AssertionFailure() << "station " << s << " takes " << total << " > " << problem.capacity;
+  }
+  for (std::size_t t = 0; t < n; ++t) {
+    if (station[t] < 0) return ::testing::AssertionFailure() << "task " << t << " not assigned";
+    for (std::int32_t p : problem.predecessors[t]) {
+      const auto u = static_cast<std::size_t>(p);
+      if (station[u] > station[t] || (station[u] == station[t] && position[u] > position[t]))
+        return ::testing::AssertionFailure() << "task " << p << " placed after its successor " << t;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The minimum by dynamic programming over the sets of assigned tasks (small
+// problems only): for each set, the fewest stations, then the least time in
+// the last one, which is all that matters for what can follow.
+int MinimumByDynamicProgramming(const ExactProblem& problem) {
+  const std::size_t n = problem.times.size();
+  const std::size_t sets = std::size_t{1} << n;
+  std::vector<unsigned> predecessors(n, 0);
+  for (std::size_t t = 0; t < n; ++t)
+    for (std::int32_t p : problem.predecessors[t]) predecessors[t] |= 1u << p;
+  const std::pair<int, std::int64_t> unreached{std::numeric_limits<int>::max(), 0};
+  std::vector<std::pair<int, std::int64_t>> best(sets, unreached);
+  best[0] = {0, problem.capacity + 1};  // no station open yet: the first task opens one
+  for (std::size_t set = 0; set < sets; ++set) {
+    if (best[set] == unreached) continue;
+    for (std::size_t t = 0; t < n; ++t) {
+      if ((set >> t) & 1u || (predecessors[t] & ~set) != 0) continue;
+      auto [stations, load] = best[set];
+      if (load + problem.times[t] <= problem.capacity) load += problem.times[t];
+      else ++stations, load = problem.times[t];
+      best[set | (std::size_t{1} << t)] = std::min(best[set | (std::size_t{1} << t)], {stations, load});
+    }
+  }
+  return best[sets - 1].first;
+}
+
+ExactProblem RandomProblem(std::mt19937& random, int n) {
+  ExactProblem problem;
+  problem.capacity = std::uniform_int_distribution<std::int64_t>(1, 40)(random);
+  // Mostly tasks of up to 60 % of the cycle, so stations take several.
+  std::uniform_int_distribution<std::int64_t> time(0, std::max<std::int64_t>(1, problem.capacity * 3 / 5));
+  const double density = std::uniform_real_distribution<double>(0.0, 0.5)(random);
+  std::bernoulli_distribution arc(density);
+  // Random task order, so indices are not a topological order.
+  std::vector<std::int32_t> order(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), random);
+  problem.times.resize(static_cast<std::size_t>(n));
+  problem.predecessors.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    problem.times[static_cast<std::size_t>(i)] = time(random);
+    for (int j = 0; j < i; ++j)
+      if (arc(random)) problem.predecessors[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])].push_back(
+            order[static_cast<std::size_t>(j)]);
+  }
+  return problem;
+}
+
+TEST(ExactSolverTest, MatchesDynamicProgrammingOnSmallRandomLines) {
+  std::mt19937 random(20261215);
+  ExactLimits searchOnly;
+  searchOnly.priorityRuleStart = false;
+  for (int round = 0; round < 1500; ++round) {
+    const int n = 1 + round % 16;
+    const ExactProblem problem = RandomProblem(random, n);
+    // With and without the priority rules' start.
+    const ExactSolution solution = SolveExactly(problem, round % 2 == 0 ? ExactLimits{} : searchOnly);
+    ASSERT_TRUE(IsValidAssignment(problem, solution)) << "round " << round;
+    ASSERT_TRUE(solution.proven) << "round " << round;
+    ASSERT_EQ(static_cast<int>(solution.stations.size()), MinimumByDynamicProgramming(problem))
+        << "round " << round << " with " << n << " tasks, capacity " << problem.capacity;
+    ASSERT_EQ(solution.lowerBound, static_cast<std::int32_t>(solution.stations.size()));
+  }
+}
+
+TEST(ExactSolverTest, EdgeCases) {
+  struct Case {
+    std::string name;
+    ExactProblem problem;
+    std::size_t stations;
+  };
+  const std::vector<Case> cases = {
+      {"no task", {10, {}, {}}, 0},
+      {"one task", {10, {3}, {{}}}, 1},
+      {"tasks of zero time", {10, {0, 0, 0}, {{}, {0}, {1}}}, 1},
+      {"every task a whole cycle", {7, {7, 7, 7, 7}, {{}, {}, {}, {}}}, 4},
+      {"exact fit of all", {10, {4, 6, 5, 5}, {{}, {}, {}, {}}}, 2},
+      // 1 before 2 before 3, where the long task 1 fills its station.
+      {"chain", {10, {9, 2, 9}, {{}, {0}, {1}}}, 3},
+      // Without precedence two stations, {5,5} {6,4}; as a chain 5, 6, 4, 5 three.
+      {"precedence costs a station", {10, {5, 6, 4, 5}, {{}, {0}, {1}, {2}}}, 3},
+  };
+  for (const Case& c : cases) {
+    const ExactSolution solution = SolveExactly(c.problem);
+    EXPECT_TRUE(IsValidAssignment(c.problem, solution)) << c.name;
+    EXPECT_EQ(solution.stations.size(), c.stations) << c.name;
+    EXPECT_TRUE(solution.proven) << c.name;
+  }
+}
+
+std::string DataDirectory() { return SCHOLL_DATA_DIR; }
+
+// Instances this solver does not settle within a few seconds on a 2-core
+// machine: it reaches the minimum but cannot prove it (WEE-MAG), or finds
+// only a worse assignment (BARTHOL2 at 85). They run with a short limit and
+// must still answer soundly.
+bool KnownOpen(const SchollInstance& instance) {
+  return (instance.graph == "WEE-MAG" && instance.cycle >= 47 && instance.cycle <= 54) ||
+         (instance.graph == "BARTHOL2" && instance.cycle == 85);
+}
+
+// Every classic instance of at most 200 tasks: the proven minimum, an
+// assignment that checks, and a lower bound never above the minimum.
+TEST(ExactSolverTest, ClassicInstancesReachTheirProvenMinimum) {
+  const std::vector<SchollInstance> instances = ReadSchollInstances(DataDirectory());
+  ASSERT_EQ(instances.size(), 269u);
+  int checked = 0;
+  for (const SchollInstance& instance : instances) {
+    if (instance.tasks > 200) continue;
+    ++checked;
+    const std::optional<In2Line> line = ReadIn2File(DataDirectory() + "/" + instance.file);
+    ASSERT_TRUE(line) << instance.file;
+    ASSERT_EQ(line->times.size(), static_cast<std::size_t>(instance.tasks)) << instance.file;
+    const ExactProblem problem = ProblemOfIn2(*line, instance.cycle);
+    ExactLimits limits;
+    limits.timeLimit = std::chrono::duration<double>(KnownOpen(instance) ? 0.5 : 120.0);
+    const ExactSolution solution = SolveExactly(problem, limits);
+    const std::string name = instance.graph + " c=" + std::to_string(instance.cycle);
+    ASSERT_TRUE(IsValidAssignment(problem, solution)) << name;
+    EXPECT_LE(solution.lowerBound, instance.minimum) << name;
+    EXPECT_GE(static_cast<int>(solution.stations.size()), instance.minimum) << name;
+    if (!KnownOpen(instance)) {
+      EXPECT_TRUE(solution.proven) << name;
+      EXPECT_EQ(static_cast<int>(solution.stations.size()), instance.minimum) << name;
+    }
+  }
+  EXPECT_EQ(checked, 243);
+}
+
+TEST(ExactSolverTest, TimeLimitReturnsBestAssignmentAndBound) {
+  // WEE-MAG at 52: the bounds give 30, the minimum is 31.
+  const std::optional<In2Line> line = ReadIn2File(DataDirectory() + "/WEE-MAG.IN2");
+  ASSERT_TRUE(line);
+  const ExactProblem problem = ProblemOfIn2(*line, 52);
+  ExactLimits limits;
+  limits.timeLimit = std::chrono::milliseconds(50);
+  const ExactSolution solution = SolveExactly(problem, limits);
+  EXPECT_TRUE(IsValidAssignment(problem, solution));
+  EXPECT_FALSE(solution.proven);
+  EXPECT_EQ(solution.lowerBound, 30);
+  EXPECT_GE(solution.stations.size(), 31u);
+}
+
+TEST(ExactSolverTest, TinyMemoryOnlySlowsTheSearch) {
+  const std::vector<SchollInstance> instances = ReadSchollInstances(DataDirectory());
+  for (const SchollInstance& instance : instances) {
+    if (instance.graph != "GUNTHER" && instance.graph != "ARC83" && instance.graph != "BUXEY") continue;
+    const std::optional<In2Line> line = ReadIn2File(DataDirectory() + "/" + instance.file);
+    ASSERT_TRUE(line);
+    const ExactProblem problem = ProblemOfIn2(*line, instance.cycle);
+    ExactLimits limits;
+    limits.memoryEntries = 16;
+    limits.timeLimit = std::chrono::duration<double>(120.0);
+    const ExactSolution solution = SolveExactly(problem, limits);
+    EXPECT_TRUE(IsValidAssignment(problem, solution));
+    EXPECT_TRUE(solution.proven) << instance.graph << " c=" << instance.cycle;
+    EXPECT_EQ(static_cast<int>(solution.stations.size()), instance.minimum) << instance.graph << " c=" << instance.cycle;
+  }
+}
+
+}  // namespace
+}  // namespace balanceamento
