@@ -15,13 +15,13 @@ ensure_packages $BUILD_PACKAGES clang libclang-rt-14-dev
 seconds=${1:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_BUILD_UI=OFF -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF
-cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split
+cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split fuzz_exact
 
 findings=build-fuzz/findings
 mkdir -p "$findings"
 if [ -n "${FUZZ_RUNS:-}" ]; then limit="-runs=$FUZZ_RUNS"; else limit="-max_total_time=$seconds"; fi
 
-# Both targets at once, one per core.
+# All targets at once.
 fuzz() {
   corpus=$(mktemp -d)
   cp tests/fuzz/corpus/$1/* "$corpus"/
@@ -33,10 +33,11 @@ fuzz() {
 }
 fuzz line_file &
 fuzz merge_split &
+fuzz exact &
 wait
 
 failed=0
-for target in line_file merge_split; do
+for target in line_file merge_split exact; do
   echo "fuzz_$target ($limit):"
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$findings/$target.log" || true
   status=$(cat "$findings/$target.status")

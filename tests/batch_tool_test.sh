@@ -50,6 +50,30 @@ expect 17 "Há um ciclo de precedência entre os processos 1 e 2." -- "$scratch/
 expect 4 "Impossível abrir arquivo!" -- "$scratch/work/balanceamento.txt" 10 5
 cmp -s "$scratch/work/balanceamento.txt" "$data/example_report.txt" || fail "a failed run changed the results file"
 
+# The exact method: the report format on standard output and in the
+# results file, and one line on standard error.
+scholl=$data/scholl1993
+expect 0 "Mínimo provado: 8 estações." -- "$scholl/JACKSON.IN2" 7 --exato
+grep -c '^Estacao ' "$scratch/out" | grep -qx 8 || fail "--exato: not 8 stations in the report"
+cmp -s "$scratch/out" "$scratch/work/balanceamento.txt" || fail "--exato: results file differs from the output"
+grep -q "Tempo da estacao = 7.0000" "$scratch/out" || fail "--exato: station times missing"
+expect 0 "Mínimo provado: 2 estações." -- "$data/example.txt" 10 --exato --limite-tempo 30
+expect 0 "Mínimo provado: 2 estações." -- "$data/example.txt" 10 500 --exato
+# WEE-MAG at 52: the bounds say 30, the minimum is 31; no proof in 0.2 s.
+expect 0 "Melhor solução encontrada: 31 estações; limite inferior: 30." -- "$scholl/WEE-MAG.IN2" 52 --exato --limite-tempo 0.2
+expect 6 "Aviso: Tempo de ciclo inválido!!!" -- "$scholl/JACKSON.IN2" 6 --exato
+expect 12 "A linha de montagem tem 297 processos; o máximo é 200." -- "$scholl/SCHOLL.IN2" 2000 --exato
+printf '1\tA\t-1\t-\n2\tB\t4\t1\n\n' >"$scratch/negative.txt"
+expect 8 "O método exato requer tempos não negativos com no máximo seis casas decimais." -- "$scratch/negative.txt" 10 --exato
+# The classic method reads .IN2 files too.
+expect 0 "" -- "$scholl/LUTZ2.IN2" 15 10 --seed 3
+grep -q '^Estacao 34:' "$scratch/out" || fail ".IN2 with the classic method: fewer than 34 stations"
+for bad in "--limite-tempo 5" "--exato --limite-tempo 0" "--exato --limite-tempo abc" "--exato --seed 1"; do
+  # shellcheck disable=SC2086
+  "$tool" "$data/example.txt" 10 $bad --work-dir "$scratch/work" >/dev/null 2>&1
+  [ $? -eq 1 ] || fail "'$bad' should be a usage error"
+done
+
 # Usage.
 "$tool" >/dev/null 2>&1; [ $? -eq 1 ] || fail "no arguments should exit 1"
 "$tool" --help >/dev/null 2>&1 || fail "--help should exit 0"
