@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdio>
 #include <cassert>
 #include <limits>
 #include <numeric>
@@ -433,8 +432,10 @@ class StateMemory {
 enum class SearchResult { Found, Impossible, Stopped };
 
 // Depth-first search for an assignment with a given number of stations.
-// Each state's loads are built one at a time, a task in or out at each step,
-// and every complete load that passes the tests is followed at once.
+// A state's loads are built a task in or out at each step, tasks taken by
+// decreasing time. When a state has few loads they are gathered first and
+// followed from the fullest; otherwise each is followed as soon as it is
+// complete and passes the tests.
 class StationSearch {
  public:
   StationSearch(const Graph& g, StateMemory& memory, std::optional<Clock::time_point> deadline)
