@@ -871,7 +871,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
   const Loads reverseBest = limits.priorityRuleStart ? Heuristic(reverse, 2) : OnePerStation(reverse);
   const bool heuristicReversed = reverseBest.size() < forwardBest.size();
   solution.stations = heuristicReversed ? ToProblem(reverse, reverseBest, true) : ToProblem(forward, forwardBest, false);
-  const auto upper = static_cast<std::int64_t>(solution.stations.size());
+  auto upper = static_cast<std::int64_t>(solution.stations.size());
   std::int64_t lower = std::max(RootLowerBound(forward), RootLowerBound(reverse));
 
   // Both directions take turns with a growing budget of branches; each
@@ -903,6 +903,18 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
       }
     }
     if (timedOut) break;
+    // While the minimum is open, look for an assignment better than the
+    // best one too, so a search stopped by its time limit returns it.
+    if (!found && upper - 1 > lower) {
+      const SearchResult result = searches[0].Run(static_cast<int>(upper - 1), budget, round);
+      if (result == SearchResult::Found) {
+        solution.stations = ToProblem(*graphs[0], searches[0].Solution(), false);
+        upper = static_cast<std::int64_t>(solution.stations.size());
+      } else if (result == SearchResult::Impossible) {
+        lower = upper;  // nothing below the best one
+      }
+      if (deadline && Clock::now() >= *deadline) break;
+    }
     budget = std::min(budget * 2, std::uint64_t{1} << 60);
     ++round;
   }
