@@ -36,14 +36,18 @@ BalancingRun BalanceSplitLine(BalancingState& state, const WorkDirectory& work, 
   run.result = RunIterations(state, work, split.taskCount, cycleTime, iterationCount, draws);
   if (!run.result.Completed()) return run;
 
-  run.report = WriteReport(state.Best);
-  if (!WriteFileAtomically(work.ResultsFile(), run.report)) {
-    run.result.outcome = RunOutcome::ReportNotWritten;
-    run.report.clear();
-    return run;
+  run.report = StoreReport(work, state.Best, run.result);
+  return run;
+}
+
+std::string StoreReport(const WorkDirectory& work, const BestSolution& best, RunResult& result) {
+  std::string report = WriteReport(best);
+  if (!WriteFileAtomically(work.ResultsFile(), report)) {
+    result.outcome = RunOutcome::ReportNotWritten;
+    return {};
   }
   work.DeleteColumnFiles();
-  return run;
+  return report;
 }
 
 }  // namespace balanceamento

@@ -37,6 +37,12 @@ RunResult OutcomeOfSplit(const SplitResult& split);
 BalancingRun BalanceSplitLine(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
                               float cycleTime, std::int32_t iterationCount, DrawSource& draws);
 
+// The last step of a completed run: writes the report of the best solution
+// into the results file and deletes the column files. Returns the report, or
+// nothing with the outcome set to ReportNotWritten when the results file
+// could not be written.
+std::string StoreReport(const WorkDirectory& work, const BestSolution& best, RunResult& result);
+
 BalancingRun BalanceLineFile(BalancingState& state, const WorkDirectory& work,
                              const std::filesystem::path& lineFile, float cycleTime,
                              std::int32_t iterationCount, DrawSource& draws);

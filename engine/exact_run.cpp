@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "engine.h"
-#include "file_io.h"
 #include "line_file.h"
-#include "report.h"
 
 namespace balanceamento {
 namespace {
@@ -88,13 +86,7 @@ ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& wor
   run.lowerBound = solution.lowerBound;
   run.proven = solution.proven;
 
-  run.report = WriteReport(state.Best);
-  if (!WriteFileAtomically(work.ResultsFile(), run.report)) {
-    run.result.outcome = RunOutcome::ReportNotWritten;
-    run.report.clear();
-    return run;
-  }
-  work.DeleteColumnFiles();
+  run.report = StoreReport(work, state.Best, run.result);
   return run;
 }
 
