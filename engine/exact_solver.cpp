@@ -35,13 +35,6 @@ struct TaskSet {
     for (std::uint64_t word : words) count += std::popcount(word);
     return count;
   }
-  // Clears every index up to and including i.
-  void ClearThrough(int i) {
-    const std::size_t word = Word(i);
-    for (std::size_t k = 0; k < word; ++k) words[k] = 0;
-    const int bit = i % 64;
-    words[word] &= bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
-  }
   TaskSet operator|(const TaskSet& other) const {
     TaskSet result;
     for (std::size_t k = 0; k < words.size(); ++k) result.words[k] = words[k] | other.words[k];
@@ -104,49 +97,17 @@ int SixthsWeight(std::int64_t t, std::int64_t c) {
   return 0;
 }
 
-// The bin-packing bound L2 of Martello and Toth on a set of times.
-std::int64_t BinPackingBound(std::vector<std::int64_t> times, std::int64_t c) {
-  std::int64_t total = std::accumulate(times.begin(), times.end(), std::int64_t{0});
-  std::int64_t best = CeilDiv(total, c);
-  std::vector<std::int64_t> thresholds{0};
-  for (std::int64_t t : times)
-    if (2 * t <= c) thresholds.push_back(t);
-  std::sort(thresholds.begin(), thresholds.end());
-  thresholds.erase(std::unique(thresholds.begin(), thresholds.end()), thresholds.end());
-  for (std::int64_t k : thresholds) {
-    std::int64_t big = 0, mid = 0, midSum = 0, smallSum = 0;
-    for (std::int64_t t : times) {
-      if (t > c - k) ++big;
-      else if (2 * t > c) ++mid, midSum += t;
-      else if (t >= k) smallSum += t;
-    }
-    best = std::max(best, big + mid + CeilDiv(smallSum - (mid * c - midSum), c));
-  }
-  return best;
-}
-
-// Stations needed by a set of tasks alone.
-std::int64_t StationsNeeded(const std::vector<std::int64_t>& time, const TaskSet& set, std::int64_t c) {
-  std::int64_t total = 0, halves = 0, sixths = 0;
-  set.ForEach([&](int i) {
-    total += time[static_cast<std::size_t>(i)];
-    halves += HalvesWeight(time[static_cast<std::size_t>(i)], c);
-    sixths += SixthsWeight(time[static_cast<std::size_t>(i)], c);
-  });
-  return std::max({CeilDiv(total, c), CeilDiv(halves, 2), CeilDiv(sixths, 6)});
-}
-
 // The line in one direction, its tasks renumbered in a topological order, so
 // every predecessor has a smaller index than its successors.
 struct Graph {
   int n = 0;
   std::int64_t capacity = 0;
   std::vector<std::int64_t> time;  // raised where a task can share its station with no other
-  std::vector<std::int64_t> originalTime;
   std::vector<TaskSet> predecessors, successors, allSuccessors, allPredecessors;
   std::vector<int> tailStations;  // stations the task and all its successors need
   std::vector<int> headStations;  // the earliest station the task can take
   std::vector<int> halves, sixths;
+  std::vector<int> byTime;  // tasks by decreasing time
   std::vector<TaskSet> dominators;  // tasks that may replace it in any load
   std::vector<TaskSet> dominated;   // tasks it may replace
   std::vector<std::int64_t> positionalWeight;
@@ -154,11 +115,65 @@ struct Graph {
   TaskSet all;
 };
 
+// A set of tasks' total time and weights in halves and sixths of a station.
+struct Weights {
+  std::int64_t time = 0, halves = 0, sixths = 0;
+
+  Weights operator-(const Weights& other) const {
+    return {time - other.time, halves - other.halves, sixths - other.sixths};
+  }
+};
+
+Weights WeightsOf(const Graph& g, const TaskSet& tasks) {
+  Weights weights;
+  tasks.ForEach([&](int i) {
+    const auto u = static_cast<std::size_t>(i);
+    weights.time += g.time[u];
+    weights.halves += g.halves[u];
+    weights.sixths += g.sixths[u];
+  });
+  return weights;
+}
+
+// Stations needed by tasks of these weights alone.
+std::int64_t StationsNeeded(const Weights& weights, std::int64_t c) {
+  return std::max({CeilDiv(weights.time, c), CeilDiv(weights.halves, 2), CeilDiv(weights.sixths, 6)});
+}
+
+// The bin-packing bound L2 of Martello and Toth on a set of tasks of this
+// total time. Thresholds k: 0 and each distinct time up to half the cycle.
+std::int64_t PackingBound(const Graph& g, const TaskSet& tasks, std::int64_t total) {
+  const std::int64_t c = g.capacity;
+  std::int64_t best = CeilDiv(total, c);
+  std::int64_t previous = -1;
+  auto bound = [&](std::int64_t k) {
+    std::int64_t big = 0, mid = 0, midSum = 0, smallSum = 0;
+    for (int i : g.byTime) {
+      if (!tasks.Test(i)) continue;
+      const std::int64_t t = g.time[static_cast<std::size_t>(i)];
+      if (t < k) break;
+      if (t > c - k) ++big;
+      else if (2 * t > c) ++mid, midSum += t;
+      else smallSum += t;
+    }
+    best = std::max(best, big + mid + CeilDiv(smallSum - (mid * c - midSum), c));
+  };
+  bound(0);
+  for (auto it = g.byTime.rbegin(); it != g.byTime.rend(); ++it) {
+    if (!tasks.Test(*it)) continue;
+    const std::int64_t k = g.time[static_cast<std::size_t>(*it)];
+    if (2 * k > c) break;
+    if (k == previous) continue;
+    previous = k;
+    bound(k);
+  }
+  return best;
+}
+
 void Derive(Graph& g) {
   const int n = g.n;
   const std::int64_t c = g.capacity;
   const auto u = [](int i) { return static_cast<std::size_t>(i); };
-  g.originalTime = g.time;
 
   // A task that cannot share a station with the shortest other task fills
   // its station alone; counting it as a whole cycle sharpens every bound.
@@ -192,22 +207,26 @@ void Derive(Graph& g) {
   g.all = TaskSet{};
   g.halves.resize(u(n));
   g.sixths.resize(u(n));
-  g.tailStations.resize(u(n));
-  g.headStations.resize(u(n));
-  g.positionalWeight.resize(u(n));
   for (int i = 0; i < n; ++i) {
     g.all.Set(i);
     g.halves[u(i)] = HalvesWeight(g.time[u(i)], c);
     g.sixths[u(i)] = SixthsWeight(g.time[u(i)], c);
+  }
+  g.byTime.resize(u(n));
+  std::iota(g.byTime.begin(), g.byTime.end(), 0);
+  std::stable_sort(g.byTime.begin(), g.byTime.end(), [&](int a, int b) { return g.time[u(a)] > g.time[u(b)]; });
+  g.tailStations.resize(u(n));
+  g.headStations.resize(u(n));
+  g.positionalWeight.resize(u(n));
+  for (int i = 0; i < n; ++i) {
     TaskSet tail = g.allSuccessors[u(i)];
     tail.Set(i);
     TaskSet head = allPredecessors[u(i)];
     head.Set(i);
-    g.tailStations[u(i)] = static_cast<int>(StationsNeeded(g.time, tail, c));
-    g.headStations[u(i)] = static_cast<int>(StationsNeeded(g.time, head, c));
-    std::int64_t weight = 0;
-    tail.ForEach([&](int s) { weight += g.time[u(s)]; });
-    g.positionalWeight[u(i)] = weight;
+    const Weights tailWeights = WeightsOf(g, tail);
+    g.tailStations[u(i)] = static_cast<int>(StationsNeeded(tailWeights, c));
+    g.headStations[u(i)] = static_cast<int>(StationsNeeded(WeightsOf(g, head), c));
+    g.positionalWeight[u(i)] = tailWeights.time;
   }
 
   // Task i may replace task j in a load when it is at least as long and
@@ -288,8 +307,8 @@ std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem) {
 
 std::int64_t RootLowerBound(const Graph& g) {
   if (g.n == 0) return 0;
-  std::int64_t bound = BinPackingBound(g.time, g.capacity);
-  bound = std::max(bound, StationsNeeded(g.time, g.all, g.capacity));
+  const Weights all = WeightsOf(g, g.all);
+  std::int64_t bound = std::max(PackingBound(g, g.all, all.time), StationsNeeded(all, g.capacity));
   for (int i = 0; i < g.n; ++i)
     bound = std::max<std::int64_t>(bound, g.headStations[static_cast<std::size_t>(i)] +
                                               g.tailStations[static_cast<std::size_t>(i)] - 1);
@@ -447,10 +466,6 @@ class StationSearch {
     for (std::size_t r = 0; r < mustAfter_.size(); ++r)
       for (std::size_t i = 0; i < n; ++i)
         if (g.tailStations[i] > static_cast<int>(r)) mustAfter_[r].Set(static_cast<int>(i));
-    // Tasks by decreasing time, for the bin-packing bound.
-    byTime_.resize(n);
-    std::iota(byTime_.begin(), byTime_.end(), 0);
-    std::stable_sort(byTime_.begin(), byTime_.end(), [&](int a, int b) { return g.time[static_cast<std::size_t>(a)] > g.time[static_cast<std::size_t>(b)]; });
     rank_.resize(n);
     weight_.resize(n);
     levels_.resize(n + 1);
@@ -465,15 +480,10 @@ class StationSearch {
     budgetEnd_ = nodes_ + budget;
     SetOrder(round);
     path_.assign(static_cast<std::size_t>(stations), TaskSet{});
-    std::int64_t total = 0, halves = 0, sixths = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(g_.n); ++i) {
-      total += g_.time[i];
-      halves += g_.halves[i];
-      sixths += g_.sixths[i];
-    }
-    if (!Fits(total, halves, sixths, stations) || !mustAfter_[static_cast<std::size_t>(stations)].Empty())
+    const Weights all = WeightsOf(g_, g_.all);
+    if (!Fits(all, stations) || !mustAfter_[static_cast<std::size_t>(stations)].Empty())
       return SearchResult::Impossible;
-    if (Node(0, TaskSet{}, total, halves, sixths)) return SearchResult::Found;
+    if (Node(0, TaskSet{}, all)) return SearchResult::Found;
     return stopped_ ? SearchResult::Stopped : SearchResult::Impossible;
   }
 
@@ -489,8 +499,7 @@ class StationSearch {
   // A load that passed every test, gathered to be followed in order.
   struct Load {
     TaskSet tasks;
-    std::int64_t time;
-    std::int64_t halves, sixths;
+    Weights weights;
     std::uint64_t priority;
   };
 
@@ -499,19 +508,18 @@ class StationSearch {
     int depth;
     int left;  // stations from this one on
     TaskSet assigned;
-    std::int64_t total, halves, sixths;  // of the tasks not assigned
-    std::int64_t needed;                 // the least load time that leaves a fit rest
-    std::vector<Load>* collected;        // loads gathered here first, or null: followed at once
+    Weights rest;                   // of the tasks not assigned
+    std::int64_t needed;            // the least load time that leaves a fit rest
+    std::vector<Load>* collected;   // loads gathered here first, or null: followed at once
   };
   // A load being built.
   struct Partial {
     TaskSet load;
     std::int64_t time = 0;
-    TaskSet open;      // available, not decided yet
-    TaskSet excluded;  // available, left out of this load
-    TaskSet blocked;   // cannot join this load: left out, or after a task left out
+    TaskSet open;  // available and not in the load (decided or not)
+    TaskSet out;   // available, never in this load: left out or too long
+    TaskSet blocked;  // cannot join this load: out, or after a task that is
     std::int64_t blockedTime = 0;
-    TaskSet out;                  // available, never in this load: left out or too long
     std::int64_t minimumTime = 0;  // below it the load is not maximal or is beaten
   };
 
@@ -536,7 +544,7 @@ class StationSearch {
   // The costlier tests of a state about to be searched.
   bool Promising(const TaskSet& assigned, int left, std::int64_t total) {
     if (SupersetFailed(assigned, left)) return false;
-    if (PackingBound(g_.all.Without(assigned), total) > left) return false;
+    if (PackingBound(g_, g_.all.Without(assigned), total) > left) return false;
     if (!WindowsFit(assigned, left)) return false;
     return true;
   }
@@ -554,35 +562,8 @@ class StationSearch {
     }) >= 0;
   }
 
-  // Whether tasks of this total time and these weights can fill `left` stations.
-  bool Fits(std::int64_t total, std::int64_t halves, std::int64_t sixths, std::int64_t left) const {
-    return total <= left * g_.capacity && halves <= 2 * left && sixths <= 6 * left;
-  }
-
-  // The bin-packing bound L2 on a set of tasks.
-  std::int64_t PackingBound(const TaskSet& tasks, std::int64_t total) const {
-    const std::int64_t c = g_.capacity;
-    std::int64_t best = CeilDiv(total, c);
-    // Thresholds k: 0 and each distinct time up to half the cycle.
-    std::int64_t previous = -1;
-    for (auto it = byTime_.rbegin(); it != byTime_.rend(); ++it) {
-      const std::int64_t k = tasks.Test(*it) ? g_.time[static_cast<std::size_t>(*it)] : -1;
-      if (k < 0 || k == previous) continue;
-      if (2 * k > c) break;
-      previous = k;
-      std::int64_t big = 0, mid = 0, midSum = 0, smallSum = 0;
-      for (int i : byTime_) {
-        if (!tasks.Test(i)) continue;
-        const std::int64_t t = g_.time[static_cast<std::size_t>(i)];
-        if (t < k) break;
-        if (t > c - k) ++big;
-        else if (2 * t > c) ++mid, midSum += t;
-        else smallSum += t;
-      }
-      best = std::max(best, big + mid + CeilDiv(smallSum - (mid * c - midSum), c));
-    }
-    return best;
-  }
+  // Whether tasks of these weights can fit into `left` stations.
+  bool Fits(const Weights& weights, std::int64_t left) const { return StationsNeeded(weights, g_.capacity) <= left; }
 
   // Windows of the stations left (numbered 1 to `left`): a task cannot
   // come before the stations its unassigned predecessors and itself need,
@@ -598,14 +579,9 @@ class StationSearch {
     bool fits = true;
     remaining.ForEach([&](int j) {
       const auto uj = static_cast<std::size_t>(j);
-      std::int64_t total = g_.time[uj], halves = g_.halves[uj], sixths = g_.sixths[uj];
-      (g_.allPredecessors[uj] & remaining).ForEach([&](int i) {
-        const auto ui = static_cast<std::size_t>(i);
-        total += g_.time[ui];
-        halves += g_.halves[ui];
-        sixths += g_.sixths[ui];
-      });
-      const std::int64_t first = std::max({CeilDiv(total, g_.capacity), CeilDiv(halves, 2), CeilDiv(sixths, 6)});
+      TaskSet head = g_.allPredecessors[uj] & remaining;
+      head.Set(j);
+      const std::int64_t first = StationsNeeded(WeightsOf(g_, head), g_.capacity);
       const std::int64_t last = left - g_.tailStations[uj] + 1;
       if (first > last) {
         fits = false;
@@ -639,7 +615,7 @@ class StationSearch {
     return true;
   }
 
-  bool Node(int depth, const TaskSet& assigned, std::int64_t total, std::int64_t halves, std::int64_t sixths) {
+  bool Node(int depth, const TaskSet& assigned, const Weights& rest) {
     const int left = stations_ - depth;
     const TaskSet remaining = g_.all.Without(assigned);
     if (remaining.Empty()) {
@@ -649,7 +625,7 @@ class StationSearch {
     if (left == 1) {
       // The remaining tasks are closed under succession, so they fit in one
       // station in index order whenever their total does.
-      if (total > g_.capacity) return false;
+      if (rest.time > g_.capacity) return false;
       path_[static_cast<std::size_t>(depth)] = remaining;
       found_ = depth + 1;
       return true;
@@ -658,8 +634,7 @@ class StationSearch {
     // decreasing time (least idle first); otherwise follow each as found.
     std::vector<Load>& loads = levels_[static_cast<std::size_t>(depth)];
     loads.clear();
-    State state{depth, left, assigned, total, halves, sixths,
-                total - static_cast<std::int64_t>(left - 1) * g_.capacity, &loads};
+    State state{depth, left, assigned, rest, rest.time - static_cast<std::int64_t>(left - 1) * g_.capacity, &loads};
     Partial start;
     remaining.ForEach([&](int i) {
       if (g_.predecessors[static_cast<std::size_t>(i)].SubsetOf(assigned)) start.open.Set(i);
@@ -674,14 +649,15 @@ class StationSearch {
     budgetEnd_ = budgetEnd;
     if (gathered) {
       std::sort(loads.begin(), loads.end(), [](const Load& a, const Load& b) {
-        return a.time != b.time ? a.time > b.time : a.priority > b.priority;
+        return a.weights.time != b.weights.time ? a.weights.time > b.weights.time : a.priority > b.priority;
       });
       // Deeper levels use their own buffers, so these loads stay put.
       for (const Load& load : loads) {
         const TaskSet next = assigned | load.tasks;
         if (memory_.Failed(next) >= left - 1) continue;
-        if (!Promising(next, left - 1, total - load.time)) continue;
-        if (Node(depth + 1, next, total - load.time, halves - load.halves, sixths - load.sixths)) {
+        const Weights after = rest - load.weights;
+        if (!Promising(next, left - 1, after.time)) continue;
+        if (Node(depth + 1, next, after)) {
           path_[static_cast<std::size_t>(depth)] = load.tasks;
           return true;
         }
@@ -717,7 +693,7 @@ class StationSearch {
       if (beaten) return false;
     }
     // The most this load can still reach: every task not blocked.
-    if (std::min(c, state.total - p.blockedTime) < std::max(state.needed, p.minimumTime)) return false;
+    if (std::min(c, state.rest.time - p.blockedTime) < std::max(state.needed, p.minimumTime)) return false;
 
     int next = -1;
     p.open.Without(p.out).ForEach([&](int i) {
@@ -743,7 +719,6 @@ class StationSearch {
     }
     // Out: neither it nor its successors join this load, and the load must
     // end too full for it.
-    p.excluded.Set(next);
     p.minimumTime = std::max(p.minimumTime, c - g_.time[u] + 1);
     if (!KeepOut(p, next)) return false;
     return Extend(state, p);
@@ -773,32 +748,26 @@ class StationSearch {
     return true;
   }
 
-
   // A load with no open task that fits: followed when it passes every test.
   bool Complete(const State& state, const Partial& p) {
     if (p.load.Empty() || p.time < state.needed || p.time < p.minimumTime) return false;
     const std::int64_t c = g_.capacity;
     const std::int64_t slack = c - p.time;
-    // Only maximal loads: no task left out would still fit.
-    if (p.excluded.FindIf([&](int i) { return g_.time[static_cast<std::size_t>(i)] <= slack; }) >= 0) return false;
+    // Only maximal loads: no task kept out would still fit.
+    if (p.out.FindIf([&](int i) { return g_.time[static_cast<std::size_t>(i)] <= slack; }) >= 0) return false;
 
-    std::int64_t halves = 0, sixths = 0;
-    p.load.ForEach([&](int i) {
-      halves += g_.halves[static_cast<std::size_t>(i)];
-      sixths += g_.sixths[static_cast<std::size_t>(i)];
-    });
+    const Weights load = WeightsOf(g_, p.load);
+    const Weights rest = state.rest - load;
     const int after = state.left - 1;
-    const std::int64_t restTotal = state.total - p.time;
-    if (!Fits(restTotal, state.halves - halves, state.sixths - sixths, after)) return false;
+    if (!Fits(rest, after)) return false;
     const TaskSet next = state.assigned | p.load;
     if (!mustAfter_[static_cast<std::size_t>(after)].SubsetOf(next)) return false;
     if (memory_.Failed(next) >= after) return false;
     // Beaten when a task of the load can give its place to an available
     // task that dominates it.
-    const TaskSet others = p.open | p.excluded;
     const bool dominated = p.load.FindIf([&](int j) {
       const std::int64_t without = p.time - g_.time[static_cast<std::size_t>(j)];
-      return (g_.dominators[static_cast<std::size_t>(j)] & others).FindIf([&](int i) {
+      return (g_.dominators[static_cast<std::size_t>(j)] & p.open).FindIf([&](int i) {
         return without + g_.time[static_cast<std::size_t>(i)] <= c;
       }) >= 0;
     }) >= 0;
@@ -811,11 +780,11 @@ class StationSearch {
       }
       std::uint64_t priority = 0;
       p.load.ForEach([&](int i) { priority += weight_[static_cast<std::size_t>(i)]; });
-      state.collected->push_back(Load{p.load, p.time, halves, sixths, priority});
+      state.collected->push_back(Load{p.load, load, priority});
       return false;
     }
-    if (!Promising(next, after, restTotal)) return false;
-    if (!Node(state.depth + 1, next, restTotal, state.halves - halves, state.sixths - sixths)) return false;
+    if (!Promising(next, after, rest.time)) return false;
+    if (!Node(state.depth + 1, next, rest)) return false;
     path_[static_cast<std::size_t>(state.depth)] = p.load;
     return true;
   }
@@ -824,10 +793,9 @@ class StationSearch {
   StateMemory& memory_;
   std::optional<Clock::time_point> deadline_;
   std::vector<TaskSet> mustAfter_;
-  std::vector<int> byTime_;
   std::vector<int> rank_;
-  std::vector<std::uint64_t> weight_;
-  std::vector<std::int64_t> late_, early_;  // WindowsFit's sums by station  // positional weights, perturbed after the first round
+  std::vector<std::uint64_t> weight_;       // positional weights, perturbed after the first round
+  std::vector<std::int64_t> late_, early_;  // WindowsFit's sums by station
   std::vector<std::vector<Load>> levels_;
   Loads path_;
   int stations_ = 0;
