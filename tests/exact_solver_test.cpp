@@ -11,46 +11,21 @@
 #include <utility>
 #include <vector>
 
+#include "exact_check.h"
 #include "scholl_data.h"
 
 namespace balanceamento {
 namespace {
 
+using testing::AssignmentFault;
 using testing::ProblemOfIn2;
 using testing::ReadIn2File;
 using testing::ReadSchollInstances;
 using testing::SchollInstance;
 
-// Checks an assignment on its own: every task exactly once, no station above
-// the capacity, and every predecessor in an earlier station or earlier in
-// the same one.
 ::testing::AssertionResult IsValidAssignment(const ExactProblem& problem, const ExactSolution& solution) {
-  const std::size_t n = problem.times.size();
-  std::vector<int> station(n, -1), position(n, -1);
-  for (std::size_t s = 0; s < solution.stations.size(); ++s) {
-    std::int64_t total = 0;
-    for (std::size_t p = 0; p < solution.stations[s].size(); ++p) {
-      const std::int32_t task = solution.stations[s][p];
-      if (task < 0 || static_cast<std::size_t>(task) >= n) return ::testing::AssertionFailure() << "unknown task " << task;
-      const auto t = static_cast<std::size_t>(task);
-      if (station[t] >= 0) return ::testing::AssertionFailure() << "task " << task << " assigned twice";
-      station[t] = static_cast<int>(s);
-      position[t] = static_cast<int>(p);
-      total += problem.times[t];
-    }
-    if (solution.stations[s].empty()) return ::testing::AssertionFailure() << "station " << s << " is empty";
-    if (total > problem.capacity)
-      return ::testing::AssertionFailure() << "station " << s << " takes " << total << " > " << problem.capacity;
-  }
-  for (std::size_t t = 0; t < n; ++t) {
-    if (station[t] < 0) return ::testing::AssertionFailure() << "task " << t << " not assigned";
-    for (std::int32_t p : problem.predecessors[t]) {
-      const auto u = static_cast<std::size_t>(p);
-      if (station[u] > station[t] || (station[u] == station[t] && position[u] > position[t]))
-        return ::testing::AssertionFailure() << "task " << p << " placed after its successor " << t;
-    }
-  }
-  return ::testing::AssertionSuccess();
+  const std::optional<std::string> fault = AssignmentFault(problem, solution);
+  return fault ? ::testing::AssertionFailure() << *fault : ::testing::AssertionSuccess();
 }
 
 // The minimum by dynamic programming over the sets of assigned tasks (small

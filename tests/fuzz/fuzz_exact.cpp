@@ -1,8 +1,7 @@
 // Arbitrary bytes as an ".IN2" file and, when they are not one, as a small
 // line drawn from the bytes; the exact solver on the result. Nothing may
-// crash, and every answer must be an assignment that checks: each task once,
-// after its predecessors, no station above the cycle, and a lower bound not
-// above the stations found.
+// crash, every answer must be an assignment that checks (exact_check.h), and
+// its lower bound may not be above the stations found.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_check.h"
 #include "exact_solver.h"
 #include "fuzz_support.h"
 #include "in2_file.h"
@@ -49,27 +49,7 @@ ExactProblem ProblemFromBytes(FuzzedDataProvider& provider) {
 }
 
 void Check(const ExactProblem& problem, const ExactSolution& solution) {
-  const std::size_t n = problem.times.size();
-  std::vector<int> station(n, -1), position(n, -1);
-  for (std::size_t s = 0; s < solution.stations.size(); ++s) {
-    std::int64_t total = 0;
-    for (std::size_t p = 0; p < solution.stations[s].size(); ++p) {
-      const auto t = static_cast<std::size_t>(solution.stations[s][p]);
-      if (t >= n || station[t] >= 0) Broken("each task exactly once");
-      station[t] = static_cast<int>(s);
-      position[t] = static_cast<int>(p);
-      total += problem.times[t];
-    }
-    if (total > problem.capacity) Broken("no station above the cycle");
-  }
-  for (std::size_t t = 0; t < n; ++t) {
-    if (station[t] < 0) Broken("every task assigned");
-    for (std::int32_t p : problem.predecessors[t]) {
-      const auto u = static_cast<std::size_t>(p);
-      if (station[u] > station[t] || (station[u] == station[t] && position[u] > position[t]))
-        Broken("predecessors first");
-    }
-  }
+  if (const std::optional<std::string> fault = testing::AssignmentFault(problem, solution)) Broken(fault->c_str());
   if (solution.lowerBound > static_cast<std::int32_t>(solution.stations.size())) Broken("lower bound not above");
   if (solution.proven != (solution.lowerBound == static_cast<std::int32_t>(solution.stations.size())))
     Broken("proven means the bound is met");

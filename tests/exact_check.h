@@ -1,0 +1,49 @@
+#pragma once
+
+// An independent check of an exact solver's assignment, shared by the tests
+// and the fuzz target.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exact_solver.h"
+
+namespace balanceamento::testing {
+
+// What is wrong with the assignment, or nothing: every task exactly once, no
+// empty station, none above the capacity, and every predecessor in an
+// earlier station or earlier in the same one.
+inline std::optional<std::string> AssignmentFault(const ExactProblem& problem, const ExactSolution& solution) {
+  const std::size_t n = problem.times.size();
+  std::vector<int> station(n, -1), position(n, -1);
+  for (std::size_t s = 0; s < solution.stations.size(); ++s) {
+    std::int64_t total = 0;
+    for (std::size_t p = 0; p < solution.stations[s].size(); ++p) {
+      const std::int32_t task = solution.stations[s][p];
+      if (task < 0 || static_cast<std::size_t>(task) >= n) return "unknown task " + std::to_string(task);
+      const auto t = static_cast<std::size_t>(task);
+      if (station[t] >= 0) return "task " + std::to_string(task) + " assigned twice";
+      station[t] = static_cast<int>(s);
+      position[t] = static_cast<int>(p);
+      total += problem.times[t];
+    }
+    if (solution.stations[s].empty()) return "station " + std::to_string(s) + " is empty";
+    if (total > problem.capacity)
+      return "station " + std::to_string(s) + " takes " + std::to_string(total) + " > " +
+             std::to_string(problem.capacity);
+  }
+  for (std::size_t t = 0; t < n; ++t) {
+    if (station[t] < 0) return "task " + std::to_string(t) + " not assigned";
+    for (std::int32_t p : problem.predecessors[t]) {
+      const auto u = static_cast<std::size_t>(p);
+      if (station[u] > station[t] || (station[u] == station[t] && position[u] > position[t]))
+        return "task " + std::to_string(p) + " placed after its successor " + std::to_string(t);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace balanceamento::testing
