@@ -1,5 +1,7 @@
 #include "exact_solver.h"
 
+#include "station_shares.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -107,6 +109,8 @@ struct Graph {
   std::vector<int> tailStations;  // stations the task and all its successors need
   std::vector<int> headStations;  // the earliest station the task can take
   std::vector<int> halves, sixths;
+  std::vector<std::int64_t> shares;  // no station holds more than shareUnit
+  std::int64_t shareUnit = 1;
   std::vector<int> byTime;  // tasks by decreasing time
   std::vector<TaskSet> dominators;  // tasks that may replace it in any load
   std::vector<TaskSet> dominated;   // tasks it may replace
@@ -115,12 +119,13 @@ struct Graph {
   TaskSet all;
 };
 
-// A set of tasks' total time and weights in halves and sixths of a station.
+// A set of tasks' total time and weights in halves, sixths and shares of a
+// station.
 struct Weights {
-  std::int64_t time = 0, halves = 0, sixths = 0;
+  std::int64_t time = 0, halves = 0, sixths = 0, shares = 0;
 
   Weights operator-(const Weights& other) const {
-    return {time - other.time, halves - other.halves, sixths - other.sixths};
+    return {time - other.time, halves - other.halves, sixths - other.sixths, shares - other.shares};
   }
 };
 
@@ -131,13 +136,15 @@ Weights WeightsOf(const Graph& g, const TaskSet& tasks) {
     weights.time += g.time[u];
     weights.halves += g.halves[u];
     weights.sixths += g.sixths[u];
+    weights.shares += g.shares[u];
   });
   return weights;
 }
 
 // Stations needed by tasks of these weights alone.
-std::int64_t StationsNeeded(const Weights& weights, std::int64_t c) {
-  return std::max({CeilDiv(weights.time, c), CeilDiv(weights.halves, 2), CeilDiv(weights.sixths, 6)});
+std::int64_t StationsNeeded(const Graph& g, const Weights& weights) {
+  return std::max({CeilDiv(weights.time, g.capacity), CeilDiv(weights.halves, 2), CeilDiv(weights.sixths, 6),
+                   CeilDiv(weights.shares, g.shareUnit)});
 }
 
 // The bin-packing bound L2 of Martello and Toth on a set of tasks of this
@@ -170,23 +177,26 @@ std::int64_t PackingBound(const Graph& g, const TaskSet& tasks, std::int64_t tot
   return best;
 }
 
+// The times as the bounds see them: a task that cannot share a station with
+// the shortest other task fills its station alone, and counting it as a
+// whole cycle sharpens every bound.
+std::vector<std::int64_t> BoundTimes(std::vector<std::int64_t> times, std::int64_t c) {
+  const std::size_t n = times.size();
+  if (n == 1) times[0] = c;
+  if (n < 2) return times;
+  std::vector<std::int64_t> sorted = times;
+  std::partial_sort(sorted.begin(), sorted.begin() + 2, sorted.end());
+  for (std::int64_t& t : times) {
+    const std::int64_t shortestOther = t == sorted[0] ? sorted[1] : sorted[0];
+    if (t + shortestOther > c) t = c;
+  }
+  return times;
+}
+
 void Derive(Graph& g) {
   const int n = g.n;
   const std::int64_t c = g.capacity;
   const auto u = [](int i) { return static_cast<std::size_t>(i); };
-
-  // A task that cannot share a station with the shortest other task fills
-  // its station alone; counting it as a whole cycle sharpens every bound.
-  if (n >= 2) {
-    std::vector<std::int64_t> sorted = g.time;
-    std::partial_sort(sorted.begin(), sorted.begin() + 2, sorted.end());
-    for (int i = 0; i < n; ++i) {
-      const std::int64_t shortestOther = g.time[u(i)] == sorted[0] ? sorted[1] : sorted[0];
-      if (g.time[u(i)] + shortestOther > c) g.time[u(i)] = c;
-    }
-  } else if (n == 1) {
-    g.time[0] = c;
-  }
 
   g.allSuccessors.assign(u(n), TaskSet{});
   for (int i = n - 1; i >= 0; --i) {
@@ -224,8 +234,8 @@ void Derive(Graph& g) {
     TaskSet head = allPredecessors[u(i)];
     head.Set(i);
     const Weights tailWeights = WeightsOf(g, tail);
-    g.tailStations[u(i)] = static_cast<int>(StationsNeeded(tailWeights, c));
-    g.headStations[u(i)] = static_cast<int>(StationsNeeded(WeightsOf(g, head), c));
+    g.tailStations[u(i)] = static_cast<int>(StationsNeeded(g, tailWeights));
+    g.headStations[u(i)] = static_cast<int>(StationsNeeded(g, WeightsOf(g, head)));
     g.positionalWeight[u(i)] = tailWeights.time;
   }
 
@@ -244,8 +254,9 @@ void Derive(Graph& g) {
   for (int j = 0; j < n; ++j) g.dominators[u(j)].ForEach([&](int i) { g.dominated[u(i)].Set(j); });
 }
 
-// Both directions of the problem's line.
-std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem) {
+// Both directions of the problem's line; with `fitShares`, the costlier
+// shares bound too (all shares zero otherwise).
+std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem, bool fitShares) {
   const int n = static_cast<int>(problem.times.size());
   const auto u = [](int i) { return static_cast<std::size_t>(i); };
 
@@ -276,11 +287,17 @@ std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem) {
   std::vector<int> position(u(n));
   for (int k = 0; k < n; ++k) position[u(order[u(k)])] = k;
 
+  const std::vector<std::int64_t> times = BoundTimes(problem.times, problem.capacity);
+  StationShares shares;
+  if (fitShares) shares = FitStationShares(times, problem.capacity);
+  else shares.shares.assign(u(n), 0);
   Graph forward, reverse;
   for (Graph* g : {&forward, &reverse}) {
     g->n = n;
     g->capacity = problem.capacity;
     g->time.resize(u(n));
+    g->shares.resize(u(n));
+    g->shareUnit = shares.unit;
     g->toProblem.resize(u(n));
     g->predecessors.assign(u(n), TaskSet{});
     g->successors.assign(u(n), TaskSet{});
@@ -289,8 +306,10 @@ std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem) {
     const int task = order[u(k)];
     forward.toProblem[u(k)] = task;
     reverse.toProblem[u(n - 1 - k)] = task;
-    forward.time[u(k)] = problem.times[u(task)];
-    reverse.time[u(n - 1 - k)] = problem.times[u(task)];
+    forward.time[u(k)] = times[u(task)];
+    reverse.time[u(n - 1 - k)] = times[u(task)];
+    forward.shares[u(k)] = shares.shares[u(task)];
+    reverse.shares[u(n - 1 - k)] = shares.shares[u(task)];
   }
   for (int i = 0; i < n; ++i)
     for (std::int32_t p : problem.predecessors[u(i)]) {
@@ -308,7 +327,7 @@ std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem) {
 std::int64_t RootLowerBound(const Graph& g) {
   if (g.n == 0) return 0;
   const Weights all = WeightsOf(g, g.all);
-  std::int64_t bound = std::max(PackingBound(g, g.all, all.time), StationsNeeded(all, g.capacity));
+  std::int64_t bound = std::max(PackingBound(g, g.all, all.time), StationsNeeded(g, all));
   for (int i = 0; i < g.n; ++i)
     bound = std::max<std::int64_t>(bound, g.headStations[static_cast<std::size_t>(i)] +
                                               g.tailStations[static_cast<std::size_t>(i)] - 1);
@@ -563,52 +582,53 @@ class StationSearch {
   }
 
   // Whether tasks of these weights can fit into `left` stations.
-  bool Fits(const Weights& weights, std::int64_t left) const { return StationsNeeded(weights, g_.capacity) <= left; }
+  bool Fits(const Weights& weights, std::int64_t left) const { return StationsNeeded(g_, weights) <= left; }
 
   // Windows of the stations left (numbered 1 to `left`): a task cannot
   // come before the stations its unassigned predecessors and itself need,
   // nor after the point where its successors would run out of stations.
   // Tasks that cannot come before station s + 1 must fit into the stations
   // after s, and tasks that must come by station s must fit into the first
-  // s, counted in time, halves and sixths.
+  // s, counted in time, halves, sixths and shares.
   bool WindowsFit(const TaskSet& assigned, int left) {
+    constexpr std::size_t Kinds = 4;  // time, halves, sixths, shares
     const TaskSet remaining = g_.all.Without(assigned);
     const auto size = static_cast<std::size_t>(left) + 2;
-    late_.assign(size * 3, 0);
-    early_.assign(size * 3, 0);
+    late_.assign(size * Kinds, 0);
+    early_.assign(size * Kinds, 0);
     bool fits = true;
     remaining.ForEach([&](int j) {
       const auto uj = static_cast<std::size_t>(j);
       TaskSet head = g_.allPredecessors[uj] & remaining;
       head.Set(j);
-      const std::int64_t first = StationsNeeded(WeightsOf(g_, head), g_.capacity);
+      const std::int64_t first = StationsNeeded(g_, WeightsOf(g_, head));
       const std::int64_t last = left - g_.tailStations[uj] + 1;
       if (first > last) {
         fits = false;
         return;
       }
-      const auto f = static_cast<std::size_t>(first) * 3, l = static_cast<std::size_t>(std::max<std::int64_t>(last, 0)) * 3;
-      late_[f] += g_.time[uj];
-      late_[f + 1] += g_.halves[uj];
-      late_[f + 2] += g_.sixths[uj];
-      early_[l] += g_.time[uj];
-      early_[l + 1] += g_.halves[uj];
-      early_[l + 2] += g_.sixths[uj];
+      const auto f = static_cast<std::size_t>(first) * Kinds;
+      const auto l = static_cast<std::size_t>(std::max<std::int64_t>(last, 0)) * Kinds;
+      const std::int64_t weights[Kinds] = {g_.time[uj], g_.halves[uj], g_.sixths[uj], g_.shares[uj]};
+      for (std::size_t w = 0; w < Kinds; ++w) {
+        late_[f + w] += weights[w];
+        early_[l + w] += weights[w];
+      }
     });
     if (!fits) return false;
-    const std::int64_t per[3] = {g_.capacity, 2, 6};
-    std::int64_t lateSum[3] = {0, 0, 0}, earlySum[3] = {0, 0, 0};
+    const std::int64_t per[Kinds] = {g_.capacity, 2, 6, g_.shareUnit};
+    std::int64_t lateSum[Kinds] = {}, earlySum[Kinds] = {};
     for (int s = left; s >= 1; --s) {
       // Tasks whose first possible station is s + 1 or later.
-      for (std::size_t w = 0; w < 3; ++w) {
-        lateSum[w] += late_[static_cast<std::size_t>(s + 1) * 3 + w];
+      for (std::size_t w = 0; w < Kinds; ++w) {
+        lateSum[w] += late_[static_cast<std::size_t>(s + 1) * Kinds + w];
         if (lateSum[w] > (left - s) * per[w]) return false;
       }
     }
     for (int s = 0; s <= left; ++s) {
       // Tasks whose last possible station is s or earlier.
-      for (std::size_t w = 0; w < 3; ++w) {
-        earlySum[w] += early_[static_cast<std::size_t>(s) * 3 + w];
+      for (std::size_t w = 0; w < Kinds; ++w) {
+        earlySum[w] += early_[static_cast<std::size_t>(s) * Kinds + w];
         if (earlySum[w] > s * per[w]) return false;
       }
     }
@@ -834,30 +854,49 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
   if (limits.timeLimit)
     deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(*limits.timeLimit);
 
-  const auto [forward, reverse] = BuildGraphs(problem);
-  const Loads forwardBest = limits.priorityRuleStart ? Heuristic(forward, 1) : OnePerStation(forward);
-  const Loads reverseBest = limits.priorityRuleStart ? Heuristic(reverse, 2) : OnePerStation(reverse);
-  const bool heuristicReversed = reverseBest.size() < forwardBest.size();
-  solution.stations = heuristicReversed ? ToProblem(reverse, reverseBest, true) : ToProblem(forward, forwardBest, false);
+  std::pair<Graph, Graph> both = BuildGraphs(problem, false);
+  {
+    const auto& [forward, reverse] = both;
+    const Loads forwardBest = limits.priorityRuleStart ? Heuristic(forward, 1) : OnePerStation(forward);
+    const Loads reverseBest = limits.priorityRuleStart ? Heuristic(reverse, 2) : OnePerStation(reverse);
+    const bool heuristicReversed = reverseBest.size() < forwardBest.size();
+    solution.stations = heuristicReversed ? ToProblem(reverse, reverseBest, true) : ToProblem(forward, forwardBest, false);
+  }
   auto upper = static_cast<std::int64_t>(solution.stations.size());
-  std::int64_t lower = std::max(RootLowerBound(forward), RootLowerBound(reverse));
+  std::int64_t lower = std::max(RootLowerBound(both.first), RootLowerBound(both.second));
+  const auto& [forward, reverse] = both;
 
   // Both directions take turns with a growing budget of branches; each
   // keeps its memory across turns. A count shown impossible in one
   // direction is impossible in the other.
   const Graph* graphs[2] = {&forward, &reverse};
   StateMemory memories[2] = {StateMemory(limits.memoryEntries / 2), StateMemory(limits.memoryEntries / 2)};
-  StationSearch searches[2] = {StationSearch(forward, memories[0], deadline),
-                               StationSearch(reverse, memories[1], deadline)};
+  std::optional<StationSearch> searches[2];
+  auto startSearches = [&] {
+    for (int d = 0; d < 2; ++d) {
+      if (searches[d]) solution.nodes += searches[d]->nodes();
+      searches[d].emplace(*graphs[d], memories[d], deadline);
+    }
+  };
+  startSearches();
   std::uint64_t budget = 20000;
   std::uint64_t round = 0;
   bool found = false;
   while (lower < upper && !found) {
+    // Most lines close in the first round; the others get the shares bound,
+    // which costs more to set up. The memories hold facts about states and
+    // stay valid with the sharper bounds.
+    if (round == 1) {
+      both = BuildGraphs(problem, true);
+      lower = std::max({lower, RootLowerBound(forward), RootLowerBound(reverse)});
+      startSearches();
+      if (lower >= upper) break;
+    }
     bool timedOut = false;
     for (int d = 0; d < 2; ++d) {
-      const SearchResult result = searches[d].Run(static_cast<int>(lower), budget, round);
+      const SearchResult result = searches[d]->Run(static_cast<int>(lower), budget, round);
       if (result == SearchResult::Found) {
-        solution.stations = ToProblem(*graphs[d], searches[d].Solution(), d == 1);
+        solution.stations = ToProblem(*graphs[d], searches[d]->Solution(), d == 1);
         found = true;
         break;
       }
@@ -874,9 +913,9 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     // While the minimum is open, look for an assignment better than the
     // best one too, so a search stopped by its time limit returns it.
     if (!found && upper - 1 > lower) {
-      const SearchResult result = searches[0].Run(static_cast<int>(upper - 1), budget, round);
+      const SearchResult result = searches[0]->Run(static_cast<int>(upper - 1), budget, round);
       if (result == SearchResult::Found) {
-        solution.stations = ToProblem(*graphs[0], searches[0].Solution(), false);
+        solution.stations = ToProblem(*graphs[0], searches[0]->Solution(), false);
         upper = static_cast<std::int64_t>(solution.stations.size());
       } else if (result == SearchResult::Impossible) {
         lower = upper;  // nothing below the best one
@@ -886,7 +925,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     budget = std::min(budget * 2, std::uint64_t{1} << 60);
     ++round;
   }
-  for (const StationSearch& search : searches) solution.nodes += search.nodes();
+  for (const auto& search : searches) solution.nodes += search->nodes();
   solution.lowerBound = static_cast<std::int32_t>(lower);
   solution.proven = static_cast<std::int64_t>(solution.stations.size()) == lower;
   return solution;

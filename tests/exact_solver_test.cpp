@@ -119,14 +119,11 @@ TEST(ExactSolverTest, EdgeCases) {
 
 std::string DataDirectory() { return SCHOLL_DATA_DIR; }
 
-// Instances this solver does not settle within a few seconds on a 2-core
-// machine: it reaches the minimum but cannot prove it (WEE-MAG), or finds
-// only a worse assignment (BARTHOL2 at 85). They run with a short limit and
-// must still answer soundly.
-bool KnownOpen(const SchollInstance& instance) {
-  return (instance.graph == "WEE-MAG" && instance.cycle >= 47 && instance.cycle <= 54) ||
-         (instance.graph == "BARTHOL2" && instance.cycle == 85);
-}
+// The one classic instance this solver does not settle within a few seconds
+// on a 2-core machine: BARTHOL2 at 85, where it proves the bound of 50 but
+// finds only 51 stations. It runs with a short limit and must still answer
+// soundly.
+bool KnownOpen(const SchollInstance& instance) { return instance.graph == "BARTHOL2" && instance.cycle == 85; }
 
 // Every classic instance of at most 200 tasks: the proven minimum, an
 // assignment that checks, and a lower bound never above the minimum.
@@ -157,17 +154,18 @@ TEST(ExactSolverTest, ClassicInstancesReachTheirProvenMinimum) {
 }
 
 TEST(ExactSolverTest, TimeLimitReturnsBestAssignmentAndBound) {
-  // WEE-MAG at 52: the bounds give 30, the minimum is 31.
-  const std::optional<In2Line> line = ReadIn2File(DataDirectory() + "/WEE-MAG.IN2");
+  // BARTHOL2 at 85: the bounds give 50, the minimum is 50, and no assignment
+  // with 50 is found within a minute.
+  const std::optional<In2Line> line = ReadIn2File(DataDirectory() + "/BARTHOL2.IN2");
   ASSERT_TRUE(line);
-  const ExactProblem problem = ProblemOfIn2(*line, 52);
+  const ExactProblem problem = ProblemOfIn2(*line, 85);
   ExactLimits limits;
   limits.timeLimit = std::chrono::milliseconds(50);
   const ExactSolution solution = SolveExactly(problem, limits);
   EXPECT_TRUE(IsValidAssignment(problem, solution));
   EXPECT_FALSE(solution.proven);
-  EXPECT_EQ(solution.lowerBound, 30);
-  EXPECT_GE(solution.stations.size(), 31u);
+  EXPECT_EQ(solution.lowerBound, 50);
+  EXPECT_GE(solution.stations.size(), 51u);
 }
 
 TEST(ExactSolverTest, TinyMemoryOnlySlowsTheSearch) {
