@@ -854,17 +854,15 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
   if (limits.timeLimit)
     deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(*limits.timeLimit);
 
+  // Rebuilt with the shares bound below; the names keep referring to it.
   std::pair<Graph, Graph> both = BuildGraphs(problem, false);
-  {
-    const auto& [forward, reverse] = both;
-    const Loads forwardBest = limits.priorityRuleStart ? Heuristic(forward, 1) : OnePerStation(forward);
-    const Loads reverseBest = limits.priorityRuleStart ? Heuristic(reverse, 2) : OnePerStation(reverse);
-    const bool heuristicReversed = reverseBest.size() < forwardBest.size();
-    solution.stations = heuristicReversed ? ToProblem(reverse, reverseBest, true) : ToProblem(forward, forwardBest, false);
-  }
-  auto upper = static_cast<std::int64_t>(solution.stations.size());
-  std::int64_t lower = std::max(RootLowerBound(both.first), RootLowerBound(both.second));
   const auto& [forward, reverse] = both;
+  const Loads forwardBest = limits.priorityRuleStart ? Heuristic(forward, 1) : OnePerStation(forward);
+  const Loads reverseBest = limits.priorityRuleStart ? Heuristic(reverse, 2) : OnePerStation(reverse);
+  const bool heuristicReversed = reverseBest.size() < forwardBest.size();
+  solution.stations = heuristicReversed ? ToProblem(reverse, reverseBest, true) : ToProblem(forward, forwardBest, false);
+  auto upper = static_cast<std::int64_t>(solution.stations.size());
+  std::int64_t lower = std::max(RootLowerBound(forward), RootLowerBound(reverse));
 
   // Both directions take turns with a growing budget of branches; each
   // keeps its memory across turns. A count shown impossible in one
