@@ -9,6 +9,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <unordered_set>
 
 namespace balanceamento {
 namespace {
@@ -506,6 +507,71 @@ class StationSearch {
     return stopped_ ? SearchResult::Stopped : SearchResult::Impossible;
   }
 
+  // A beam search for an assignment into `stations`: station by station,
+  // it keeps the `width` partial assignments of least idle time so far (of
+  // those, the ones with fewer tasks, which keeps short tasks to fill the
+  // stations to come) and extends each by its fullest loads. Far from
+  // exhaustive, it only reads the memory; on tight lines it finds
+  // assignments that the depth-first search, stuck below its first
+  // stations, does not.
+  bool Beam(int stations, std::size_t width, std::uint64_t round) {
+    stations_ = stations;
+    budgetEnd_ = std::numeric_limits<std::uint64_t>::max();
+    SetOrder(round);
+    struct Partial_ {
+      TaskSet assigned;
+      Weights rest;
+      std::int64_t idle;
+      int tasks;
+      Loads loads;
+    };
+    const std::int64_t total = WeightsOf(g_, g_.all).time;
+    std::vector<Partial_> level{Partial_{TaskSet{}, WeightsOf(g_, g_.all), 0, 0, {}}};
+    for (int depth = 0; depth < stations && !level.empty(); ++depth) {
+      const int left = stations - depth;
+      std::vector<Partial_> next;
+      std::unordered_set<std::uint64_t> seen;
+      for (const Partial_& from : level) {
+        if (deadline_ && Clock::now() >= *deadline_) return false;
+        const TaskSet remaining = g_.all.Without(from.assigned);
+        if (left == 1) {
+          if (from.rest.time > g_.capacity) continue;
+          path_ = from.loads;
+          path_.push_back(remaining);
+          found_ = stations;
+          return true;
+        }
+        std::vector<Load>& loads = levels_[0];
+        Gather(depth, from.assigned, from.rest, loads, BeamGatherSteps);
+        std::size_t taken = 0;
+        for (const Load& load : loads) {
+          if (taken == BeamChildren) break;
+          const TaskSet assigned = from.assigned | load.tasks;
+          if (!seen.insert(assigned.Hash()).second) continue;
+          const Weights rest = from.rest - load.weights;
+          if (!Promising(assigned, left - 1, rest.time)) continue;
+          ++taken;
+          if (assigned == g_.all) {
+            path_ = from.loads;
+            path_.push_back(load.tasks);
+            found_ = depth + 1;
+            return true;
+          }
+          Partial_ child{assigned, rest, (depth + 1) * g_.capacity - (total - rest.time),
+                         from.tasks + load.tasks.Count(), from.loads};
+          child.loads.push_back(load.tasks);
+          next.push_back(std::move(child));
+        }
+      }
+      std::stable_sort(next.begin(), next.end(), [](const Partial_& a, const Partial_& b) {
+        return a.idle != b.idle ? a.idle < b.idle : a.tasks < b.tasks;
+      });
+      if (next.size() > width) next.resize(width);
+      level = std::move(next);
+    }
+    return false;
+  }
+
   // The loads of the assignment found, station by station.
   Loads Solution() const { return Loads(path_.begin(), path_.begin() + found_); }
   std::uint64_t nodes() const { return nodes_; }
@@ -514,6 +580,9 @@ class StationSearch {
   // Steps a state may spend gathering its loads before it follows them as found.
   static constexpr std::uint64_t GatherSteps = 20000;
   static constexpr std::size_t MaxGathered = 2000;
+  // The beam gathers briefly and follows a state's fullest promising loads.
+  static constexpr std::uint64_t BeamGatherSteps = 500;
+  static constexpr std::size_t BeamChildren = 20;
 
   // A load that passed every test, gathered to be followed in order.
   struct Load {
@@ -653,24 +722,7 @@ class StationSearch {
     // First gather the loads, if there are not too many, and follow them by
     // decreasing time (least idle first); otherwise follow each as found.
     std::vector<Load>& loads = levels_[static_cast<std::size_t>(depth)];
-    loads.clear();
-    State state{depth, left, assigned, rest, rest.time - static_cast<std::int64_t>(left - 1) * g_.capacity, &loads};
-    Partial start;
-    remaining.ForEach([&](int i) {
-      if (g_.predecessors[static_cast<std::size_t>(i)].SubsetOf(assigned)) start.open.Set(i);
-    });
-    start.blocked = assigned;  // never counted in blockedTime
-
-    const std::uint64_t budgetEnd = budgetEnd_;
-    budgetEnd_ = std::min(budgetEnd, nodes_ + GatherSteps);
-    Partial partial = start;
-    Extend(state, partial);
-    const bool gathered = !stopped_;
-    budgetEnd_ = budgetEnd;
-    if (gathered) {
-      std::sort(loads.begin(), loads.end(), [](const Load& a, const Load& b) {
-        return a.weights.time != b.weights.time ? a.weights.time > b.weights.time : a.priority > b.priority;
-      });
+    if (Gather(depth, assigned, rest, loads, GatherSteps)) {
       // Deeper levels use their own buffers, so these loads stay put.
       for (const Load& load : loads) {
         const TaskSet next = assigned | load.tasks;
@@ -687,12 +739,46 @@ class StationSearch {
       stopped_ = nodes_ >= budgetEnd_ || (deadline_ && Clock::now() >= *deadline_);
       if (stopped_) return false;
       loads.clear();
-      state.collected = nullptr;
-      partial = start;
-      if (Extend(state, partial)) return true;
+      Partial partial = Start(assigned);
+      if (Extend(StateOf(depth, assigned, rest, nullptr), partial)) return true;
     }
     if (!stopped_) memory_.RecordFailure(assigned, left);
     return false;
+  }
+
+  // The state after `depth` stations, its loads gathered into `collected`
+  // or, if null, followed as found.
+  State StateOf(int depth, const TaskSet& assigned, const Weights& rest, std::vector<Load>* collected) const {
+    const int left = stations_ - depth;
+    return State{depth, left, assigned, rest, rest.time - static_cast<std::int64_t>(left - 1) * g_.capacity, collected};
+  }
+
+  // An empty load: every task whose predecessors are assigned is open.
+  Partial Start(const TaskSet& assigned) const {
+    Partial start;
+    g_.all.Without(assigned).ForEach([&](int i) {
+      if (g_.predecessors[static_cast<std::size_t>(i)].SubsetOf(assigned)) start.open.Set(i);
+    });
+    start.blocked = assigned;  // never counted in blockedTime
+    return start;
+  }
+
+  // Gathers the state's loads that pass every test, fullest first, in at
+  // most `steps` steps; false when they ran out or there were too many
+  // (the loads gathered so far stay).
+  bool Gather(int depth, const TaskSet& assigned, const Weights& rest, std::vector<Load>& loads, std::uint64_t steps) {
+    loads.clear();
+    const std::uint64_t budgetEnd = budgetEnd_;
+    budgetEnd_ = std::min(budgetEnd, nodes_ + steps);
+    Partial partial = Start(assigned);
+    Extend(StateOf(depth, assigned, rest, &loads), partial);
+    const bool complete = !stopped_;
+    stopped_ = false;
+    budgetEnd_ = budgetEnd;
+    std::sort(loads.begin(), loads.end(), [](const Load& a, const Load& b) {
+      return a.weights.time != b.weights.time ? a.weights.time > b.weights.time : a.priority > b.priority;
+    });
+    return complete;
   }
 
   // Decides the open task of first rank: in, then out.
@@ -842,6 +928,8 @@ std::vector<std::vector<std::int32_t>> ToProblem(const Graph& g, const Loads& lo
 
 }  // namespace
 
+constexpr std::uint64_t MaxBeamWidth = 1 << 14;
+
 ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limits) {
   ExactSolution solution;
   const std::size_t n = problem.times.size();
@@ -908,6 +996,16 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
       }
     }
     if (timedOut) break;
+    // A beam as wide as the budget allows, in time comparable to the turns.
+    if (!found && round >= 1 && lower < upper) {
+      const std::size_t width = std::min<std::uint64_t>(budget / 2000, MaxBeamWidth);
+      if (searches[0]->Beam(static_cast<int>(lower), width, round)) {
+        solution.stations = ToProblem(forward, searches[0]->Solution(), false);
+        found = true;
+        break;
+      }
+      if (deadline && Clock::now() >= *deadline) break;
+    }
     // While the minimum is open, look for an assignment better than the
     // best one too, so a search stopped by its time limit returns it.
     if (!found && upper - 1 > lower) {

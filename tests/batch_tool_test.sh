@@ -59,12 +59,10 @@ cmp -s "$scratch/out" "$scratch/work/balanceamento.txt" || fail "--exato: result
 grep -q "Tempo da estacao = 7.0000" "$scratch/out" || fail "--exato: station times missing"
 expect 0 "Mínimo provado: 2 estações." -- "$data/example.txt" 10 --exato --limite-tempo 30
 expect 0 "Mínimo provado: 2 estações." -- "$data/example.txt" 10 500 --exato
-# BARTHOL2 at 85: the bounds say 50, the minimum is 50, and the search finds
-# 52 and then 51 within its first half second, but no 50 within a minute.
-expect 0 "" -- "$scholl/BARTHOL2.IN2" 85 --exato --limite-tempo 0.2
-grep -Eqx "Melhor solução encontrada: 5[12] estações; limite inferior: 50." "$scratch/err" ||
-  fail "--exato stopped by its limit: message '$(cat "$scratch/err")'"
-grep -c '^Estacao ' "$scratch/out" | grep -Eqx '5[12]' || fail "--exato stopped by its limit: no full report"
+# ARC111 at 11570: the bounds say 13, the minimum is 13, and the search
+# takes most of a second to find an assignment with 13.
+expect 0 "Melhor solução encontrada: 14 estações; limite inferior: 13." -- "$scholl/ARC111.IN2" 11570 --exato --limite-tempo 0.1
+grep -c '^Estacao ' "$scratch/out" | grep -qx 14 || fail "--exato stopped by its limit: no full report"
 expect 6 "Aviso: Tempo de ciclo inválido!!!" -- "$scholl/JACKSON.IN2" 6 --exato
 expect 12 "A linha de montagem tem 297 processos; o máximo é 200." -- "$scholl/SCHOLL.IN2" 2000 --exato
 printf '1\tA\t-1\t-\n2\tB\t4\t1\n\n' >"$scratch/negative.txt"

@@ -119,12 +119,6 @@ TEST(ExactSolverTest, EdgeCases) {
 
 std::string DataDirectory() { return SCHOLL_DATA_DIR; }
 
-// The one classic instance this solver does not settle within a few seconds
-// on a 2-core machine: BARTHOL2 at 85, where it proves the bound of 50 but
-// finds only 51 stations. It runs with a short limit and must still answer
-// soundly.
-bool KnownOpen(const SchollInstance& instance) { return instance.graph == "BARTHOL2" && instance.cycle == 85; }
-
 // Every classic instance of at most 200 tasks: the proven minimum, an
 // assignment that checks, and a lower bound never above the minimum.
 TEST(ExactSolverTest, ClassicInstancesReachTheirProvenMinimum) {
@@ -139,33 +133,31 @@ TEST(ExactSolverTest, ClassicInstancesReachTheirProvenMinimum) {
     ASSERT_EQ(line->times.size(), static_cast<std::size_t>(instance.tasks)) << instance.file;
     const ExactProblem problem = ProblemOfIn2(*line, instance.cycle);
     ExactLimits limits;
-    limits.timeLimit = std::chrono::duration<double>(KnownOpen(instance) ? 0.5 : 120.0);
+    limits.timeLimit = std::chrono::duration<double>(120.0);
     const ExactSolution solution = SolveExactly(problem, limits);
     const std::string name = instance.graph + " c=" + std::to_string(instance.cycle);
     ASSERT_TRUE(IsValidAssignment(problem, solution)) << name;
     EXPECT_LE(solution.lowerBound, instance.minimum) << name;
     EXPECT_GE(static_cast<int>(solution.stations.size()), instance.minimum) << name;
-    if (!KnownOpen(instance)) {
-      EXPECT_TRUE(solution.proven) << name;
-      EXPECT_EQ(static_cast<int>(solution.stations.size()), instance.minimum) << name;
-    }
+    EXPECT_TRUE(solution.proven) << name;
+    EXPECT_EQ(static_cast<int>(solution.stations.size()), instance.minimum) << name;
   }
   EXPECT_EQ(checked, 243);
 }
 
 TEST(ExactSolverTest, TimeLimitReturnsBestAssignmentAndBound) {
-  // BARTHOL2 at 85: the bounds give 50, the minimum is 50, and no assignment
-  // with 50 is found within a minute.
-  const std::optional<In2Line> line = ReadIn2File(DataDirectory() + "/BARTHOL2.IN2");
+  // ARC111 at 11570: the bounds give the minimum, 13, but an assignment
+  // with 13 takes the search most of a second to find.
+  const std::optional<In2Line> line = ReadIn2File(DataDirectory() + "/ARC111.IN2");
   ASSERT_TRUE(line);
-  const ExactProblem problem = ProblemOfIn2(*line, 85);
+  const ExactProblem problem = ProblemOfIn2(*line, 11570);
   ExactLimits limits;
   limits.timeLimit = std::chrono::milliseconds(50);
   const ExactSolution solution = SolveExactly(problem, limits);
   EXPECT_TRUE(IsValidAssignment(problem, solution));
   EXPECT_FALSE(solution.proven);
-  EXPECT_EQ(solution.lowerBound, 50);
-  EXPECT_GE(solution.stations.size(), 51u);
+  EXPECT_EQ(solution.lowerBound, 13);
+  EXPECT_GE(solution.stations.size(), 14u);
 }
 
 TEST(ExactSolverTest, TinyMemoryOnlySlowsTheSearch) {
