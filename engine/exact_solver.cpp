@@ -518,28 +518,40 @@ class StationSearch {
     stations_ = stations;
     budgetEnd_ = std::numeric_limits<std::uint64_t>::max();
     SetOrder(round);
-    struct Partial_ {
+    struct Prefix {
       TaskSet assigned;
       Weights rest;
       std::int64_t idle;
       int tasks;
-      Loads loads;
+      std::size_t parent;  // in the level before
+      TaskSet last;        // the load of its last station
     };
-    const std::int64_t total = WeightsOf(g_, g_.all).time;
-    std::vector<Partial_> level{Partial_{TaskSet{}, WeightsOf(g_, g_.all), 0, 0, {}}};
+    // Each level's kept prefixes, as where they come from and their last load.
+    std::vector<std::vector<std::pair<std::size_t, TaskSet>>> history;
+    // An assignment: the stations of prefix `index` after `depth`, then `last`.
+    auto finish = [&](std::size_t index, int depth, const TaskSet& last) {
+      path_.assign(static_cast<std::size_t>(depth) + 1, TaskSet{});
+      path_[static_cast<std::size_t>(depth)] = last;
+      for (int d = depth - 1; d >= 0; --d) {
+        const auto& [parent, load] = history[static_cast<std::size_t>(d)][index];
+        path_[static_cast<std::size_t>(d)] = load;
+        index = parent;
+      }
+      found_ = depth + 1;
+      return true;
+    };
+    const Weights all = WeightsOf(g_, g_.all);
+    std::vector<Prefix> level{Prefix{TaskSet{}, all, 0, 0, 0, TaskSet{}}};
     for (int depth = 0; depth < stations && !level.empty(); ++depth) {
       const int left = stations - depth;
-      std::vector<Partial_> next;
+      std::vector<Prefix> next;
       std::unordered_set<std::uint64_t> seen;
-      for (const Partial_& from : level) {
+      for (std::size_t i = 0; i < level.size(); ++i) {
+        const Prefix& from = level[i];
         if (deadline_ && Clock::now() >= *deadline_) return false;
-        const TaskSet remaining = g_.all.Without(from.assigned);
         if (left == 1) {
           if (from.rest.time > g_.capacity) continue;
-          path_ = from.loads;
-          path_.push_back(remaining);
-          found_ = stations;
-          return true;
+          return finish(i, depth, g_.all.Without(from.assigned));
         }
         std::vector<Load>& loads = levels_[0];
         Gather(depth, from.assigned, from.rest, loads, BeamGatherSteps);
@@ -551,22 +563,17 @@ class StationSearch {
           const Weights rest = from.rest - load.weights;
           if (!Promising(assigned, left - 1, rest.time)) continue;
           ++taken;
-          if (assigned == g_.all) {
-            path_ = from.loads;
-            path_.push_back(load.tasks);
-            found_ = depth + 1;
-            return true;
-          }
-          Partial_ child{assigned, rest, (depth + 1) * g_.capacity - (total - rest.time),
-                         from.tasks + load.tasks.Count(), from.loads};
-          child.loads.push_back(load.tasks);
-          next.push_back(std::move(child));
+          if (assigned == g_.all) return finish(i, depth, load.tasks);
+          const std::int64_t idle = (depth + 1) * g_.capacity - (all.time - rest.time);
+          next.push_back(Prefix{assigned, rest, idle, from.tasks + load.tasks.Count(), i, load.tasks});
         }
       }
-      std::stable_sort(next.begin(), next.end(), [](const Partial_& a, const Partial_& b) {
+      std::stable_sort(next.begin(), next.end(), [](const Prefix& a, const Prefix& b) {
         return a.idle != b.idle ? a.idle < b.idle : a.tasks < b.tasks;
       });
       if (next.size() > width) next.resize(width);
+      std::vector<std::pair<std::size_t, TaskSet>>& kept = history.emplace_back();
+      for (const Prefix& prefix : next) kept.emplace_back(prefix.parent, prefix.last);
       level = std::move(next);
     }
     return false;
@@ -928,7 +935,9 @@ std::vector<std::vector<std::int32_t>> ToProblem(const Graph& g, const Loads& lo
 
 }  // namespace
 
-constexpr std::uint64_t MaxBeamWidth = 1 << 14;
+// The widest beam: a level's candidates then take about 5 MB, and the kept
+// prefixes 80 kB a level, whatever the budget.
+constexpr std::uint64_t MaxBeamWidth = 1 << 11;
 
 ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limits) {
   ExactSolution solution;
