@@ -24,43 +24,55 @@ struct Fullest {
 };
 
 // Knapsack over shares: for each total (capped at `cap`) the least time that
-// holds it, then the fullest total within the capacity and its tasks.
-Fullest FullestStation(const std::vector<std::int64_t>& times, const std::vector<std::int64_t>& shares,
-                       std::int64_t capacity, std::int64_t cap) {
-  const auto width = static_cast<std::size_t>(cap) + 1;
-  constexpr std::int64_t none = std::numeric_limits<std::int64_t>::max();
-  std::vector<std::int64_t> least(width, none);
-  least[0] = 0;
-  // from[i * width + v]: the total that task i raised to v, or -1.
-  std::vector<std::int32_t> from(times.size() * width, -1);
-  for (std::size_t i = 0; i < times.size(); ++i) {
-    if (shares[i] <= 0 || times[i] > capacity) continue;
-    // Downwards, so each task joins a station once.
-    for (std::size_t v = width; v-- > 0;) {
-      if (least[v] == none) continue;
-      const std::size_t to = std::min(width - 1, v + static_cast<std::size_t>(shares[i]));
-      const std::int64_t time = least[v] + times[i];
-      if (time <= capacity && time < least[to]) {
-        least[to] = time;
-        from[i * width + to] = static_cast<std::int32_t>(v);
+// holds it, then the fullest total within the capacity and its tasks. The
+// table of choices is kept between calls and stamped with the call, so a
+// call writes only the choices it makes instead of clearing it all.
+class ShareKnapsack {
+ public:
+  Fullest Solve(const std::vector<std::int64_t>& times, const std::vector<std::int64_t>& shares,
+                std::int64_t capacity, std::int64_t cap) {
+    const auto width = static_cast<std::size_t>(cap) + 1;
+    constexpr std::int64_t none = std::numeric_limits<std::int64_t>::max();
+    least_.assign(width, none);
+    least_[0] = 0;
+    if (from_.size() < times.size() * width) from_.assign(times.size() * width, 0);
+    ++call_;
+    // from_[i * width + v]: the call, and the total that task i raised to v.
+    auto choice = [&](std::size_t i, std::size_t v) -> std::uint64_t& { return from_[i * width + v]; };
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      if (shares[i] <= 0 || times[i] > capacity) continue;
+      // Downwards, so each task joins a station once.
+      for (std::size_t v = width; v-- > 0;) {
+        if (least_[v] == none) continue;
+        const std::size_t to = std::min(width - 1, v + static_cast<std::size_t>(shares[i]));
+        const std::int64_t time = least_[v] + times[i];
+        if (time <= capacity && time < least_[to]) {
+          least_[to] = time;
+          choice(i, to) = call_ << 32 | v;
+        }
       }
     }
-  }
-  Fullest fullest;
-  for (std::size_t v = width; v-- > 0;)
-    if (least[v] != none) {
-      fullest.shares = static_cast<std::int64_t>(v);
-      break;
+    Fullest fullest;
+    for (std::size_t v = width; v-- > 0;)
+      if (least_[v] != none) {
+        fullest.shares = static_cast<std::int64_t>(v);
+        break;
+      }
+    auto v = static_cast<std::size_t>(fullest.shares);
+    for (std::size_t i = times.size(); i-- > 0 && v > 0;) {
+      const std::uint64_t made = choice(i, v);
+      if (made >> 32 != call_) continue;
+      fullest.tasks.push_back(i);
+      v = static_cast<std::size_t>(made & 0xffffffffu);
     }
-  auto v = static_cast<std::size_t>(fullest.shares);
-  for (std::size_t i = times.size(); i-- > 0 && v > 0;) {
-    const std::int32_t source = from[i * width + v];
-    if (source < 0) continue;
-    fullest.tasks.push_back(i);
-    v = static_cast<std::size_t>(source);
+    return fullest;
   }
-  return fullest;
-}
+
+ private:
+  std::vector<std::int64_t> least_;
+  std::vector<std::uint64_t> from_;
+  std::uint64_t call_ = 0;
+};
 
 // The fractional bin-packing problem over the distinct times: cover each
 // time's count with station patterns, as few stations as possible. Revised
@@ -159,7 +171,7 @@ class CoveringLp {
 
 std::int64_t MostShares(const std::vector<std::int64_t>& times, const std::vector<std::int64_t>& shares,
                         std::int64_t capacity, std::int64_t cap) {
-  return FullestStation(times, shares, capacity, cap).shares;
+  return ShareKnapsack().Solve(times, shares, capacity, cap).shares;
 }
 
 StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int64_t capacity) {
@@ -183,6 +195,7 @@ StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int6
   for (std::size_t j = 0; j < k; ++j) singles[j][j] = std::min(counts[j], capacity / lengths[j]);
 
   CoveringLp lp(counts, std::move(singles));
+  ShareKnapsack knapsack;
   auto sharesOf = [&](const std::vector<double>& y) {
     std::vector<std::int64_t> shares(times.size(), 0);
     for (std::size_t i = 0; i < times.size(); ++i) {
@@ -198,7 +211,7 @@ StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int6
     if (lp.ImproveWithKnown(y)) continue;
     // The station that the current prices value most, if above one station.
     ++priced;
-    const Fullest fullest = FullestStation(times, sharesOf(y), capacity, 2 * Unit);
+    const Fullest fullest = knapsack.Solve(times, sharesOf(y), capacity, 2 * Unit);
     std::vector<std::int64_t> pattern(k, 0);
     for (std::size_t i : fullest.tasks) ++pattern[kindOf[times[i]]];
     if (fullest.shares <= Unit || 1.0 - CoveringLp::Price(y, pattern) >= -CostEps) break;
@@ -206,7 +219,7 @@ StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int6
   }
   std::vector<std::int64_t> shares = sharesOf(lp.Duals());
   // The exact most a station holds under the rounded prices is the unit.
-  const std::int64_t most = MostShares(times, shares, capacity, 2 * Unit);
+  const std::int64_t most = knapsack.Solve(times, shares, capacity, 2 * Unit).shares;
   if (most <= 0 || most >= 2 * Unit) return result;
   result.shares = std::move(shares);
   result.unit = most;
