@@ -102,7 +102,6 @@ class CoveringLp {
     return y;
   }
 
-  // Brings in a known column of negative reduced cost; false when there is none.
   // Brings in a known column of negative reduced cost, the first found;
   // false when there is none.
   bool ImproveWithKnown(const std::vector<double>& y) {
