@@ -80,8 +80,8 @@ class ShareKnapsack {
 // surplus column of time j is -e_j and costs 0.
 class CoveringLp {
  public:
-  CoveringLp(std::vector<std::int64_t> counts, std::vector<std::vector<std::int64_t>> singles)
-      : k_(counts.size()), counts_(std::move(counts)), patterns_(std::move(singles)) {
+  CoveringLp(const std::vector<std::int64_t>& counts, std::vector<std::vector<std::int64_t>> singles)
+      : k_(counts.size()), patterns_(std::move(singles)) {
     inverse_.assign(k_ * k_, 0.0);
     basic_.resize(k_);
     value_.resize(k_);
@@ -89,7 +89,7 @@ class CoveringLp {
       const auto a = static_cast<double>(patterns_[j][j]);
       inverse_[j * k_ + j] = 1.0 / a;
       basic_[j] = static_cast<long>(j);
-      value_[j] = static_cast<double>(counts_[j]) / a;
+      value_[j] = static_cast<double>(counts[j]) / a;
     }
   }
 
@@ -159,7 +159,6 @@ class CoveringLp {
   }
 
   std::size_t k_;
-  std::vector<std::int64_t> counts_;
   std::vector<std::vector<std::int64_t>> patterns_;
   std::vector<double> inverse_;  // k x k, row-major
   std::vector<long> basic_;      // pattern index, or -(j + 1) for time j's surplus
@@ -187,9 +186,15 @@ StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int6
     lengths.push_back(t);
   }
   const std::size_t k = lengths.size();
+  // Each task's time as an index into `lengths`, or k for none.
+  std::vector<std::size_t> kinds(times.size(), k);
   std::vector<std::int64_t> counts(k, 0);
-  for (std::int64_t t : times)
-    if (kindOf.count(t) != 0) ++counts[kindOf[t]];
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    const auto kind = kindOf.find(times[i]);
+    if (kind == kindOf.end()) continue;
+    kinds[i] = kind->second;
+    ++counts[kind->second];
+  }
   std::vector<std::vector<std::int64_t>> singles(k, std::vector<std::int64_t>(k, 0));
   for (std::size_t j = 0; j < k; ++j) singles[j][j] = std::min(counts[j], capacity / lengths[j]);
 
@@ -198,9 +203,8 @@ StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int6
   auto sharesOf = [&](const std::vector<double>& y) {
     std::vector<std::int64_t> shares(times.size(), 0);
     for (std::size_t i = 0; i < times.size(); ++i) {
-      const auto kind = kindOf.find(times[i]);
-      if (kind == kindOf.end()) continue;
-      const double value = std::min(std::max(0.0, y[kind->second]), 2.0) * static_cast<double>(Unit);
+      if (kinds[i] == k) continue;
+      const double value = std::min(std::max(0.0, y[kinds[i]]), 2.0) * static_cast<double>(Unit);
       shares[i] = static_cast<std::int64_t>(std::floor(value + 1e-6));
     }
     return shares;
@@ -212,7 +216,7 @@ StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int6
     ++priced;
     const Fullest fullest = knapsack.Solve(times, sharesOf(y), capacity, 2 * Unit);
     std::vector<std::int64_t> pattern(k, 0);
-    for (std::size_t i : fullest.tasks) ++pattern[kindOf[times[i]]];
+    for (std::size_t i : fullest.tasks) ++pattern[kinds[i]];
     if (fullest.shares <= Unit || 1.0 - CoveringLp::Price(y, pattern) >= -CostEps) break;
     if (!lp.Add(pattern)) break;
   }
