@@ -41,7 +41,9 @@ int RunProgram(QApplication& application, Messages& messages, Printer& printer, 
     if (started) started(formPrincipal, windows);
     application.exec();
   } catch (const std::exception& error) {
+    // Start-up itself failed: shown, then reported by the exit status.
     messages.ShowError(QString::fromLocal8Bit(error.what()));
+    return 1;
   }
   return 0;
 }

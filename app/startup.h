@@ -2,7 +2,8 @@
 
 // Start-up: creates the windows in their order (the main window first, which
 // seeds the random generator), shows the main window and runs the message
-// loop until it is closed. Returns the exit status, 0.
+// loop until it is closed. Returns the exit status: 0, or 1 when start-up
+// failed with an error (shown first with the global error display).
 
 #include <functional>
 

@@ -40,7 +40,10 @@ std::string MakeLine(int tasks, double density, unsigned seed) {
   for (int task = 1; task <= tasks; ++task) {
     std::string predecessors;
     for (int earlier = 1; earlier < task; ++earlier)
-      if (linked(random)) predecessors += (predecessors.empty() ? "" : ",") + std::to_string(earlier);
+      if (linked(random)) {
+        if (!predecessors.empty()) predecessors += ',';
+        predecessors += std::to_string(earlier);
+      }
     line += std::to_string(task) + "\tT\t" + std::to_string(time(random)) + "\t" +
             (predecessors.empty() ? "-" : predecessors) + "\n";
   }

@@ -24,6 +24,12 @@ RunResult OutcomeOfSplit(const SplitResult& split) {
 BalancingRun BalanceLineFile(BalancingState& state, const WorkDirectory& work,
                              const std::filesystem::path& lineFile, float cycleTime,
                              std::int32_t iterationCount, DrawSource& draws) {
+  const WorkLock lock(work);
+  if (!lock.Held()) {
+    BalancingRun run;
+    run.result.outcome = RunOutcome::LineFileUnavailable;
+    return run;
+  }
   return BalanceSplitLine(state, work, SplitLineFile(work, lineFile), cycleTime, iterationCount, draws);
 }
 

@@ -33,7 +33,8 @@ struct SplitResult;
 // MissingColumns (with its line) when the file is malformed.
 RunResult OutcomeOfSplit(const SplitResult& split);
 
-// A run on a line already split into the column files.
+// A run on a line already split into the column files. The caller holds the
+// WorkLock.
 BalancingRun BalanceSplitLine(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
                               float cycleTime, std::int32_t iterationCount, DrawSource& draws);
 
@@ -43,6 +44,9 @@ BalancingRun BalanceSplitLine(BalancingState& state, const WorkDirectory& work, 
 // could not be written.
 std::string StoreReport(const WorkDirectory& work, const BestSolution& best, RunResult& result);
 
+// The whole run, holding the work directory's WorkLock from the split to
+// the report; when the lock cannot be taken, LineFileUnavailable and no
+// file is touched.
 BalancingRun BalanceLineFile(BalancingState& state, const WorkDirectory& work,
                              const std::filesystem::path& lineFile, float cycleTime,
                              std::int32_t iterationCount, DrawSource& draws);

@@ -1,8 +1,11 @@
 #include "work_directory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -32,10 +35,13 @@ WorkDirectory WorkDirectory::ForCurrentUser() {
     }
     base = std::filesystem::path(home) / ".local" / "share";
   }
-  WorkDirectory directory(base / "balanceamento");
-  std::error_code ignored;
-  std::filesystem::create_directories(directory.path(), ignored);
-  return directory;
+  return Created(base / "balanceamento");
+}
+
+WorkDirectory WorkDirectory::Created(std::filesystem::path directory) {
+  WorkDirectory work(std::move(directory));
+  std::filesystem::create_directories(work.directory_, work.creationError_);
+  return work;
 }
 
 bool WorkDirectory::IsWorkFile(const std::filesystem::path& file) const {
@@ -49,6 +55,28 @@ void WorkDirectory::DeleteColumnFiles() const {
     std::error_code ignored;
     std::filesystem::remove(ColumnFile(column), ignored);
   }
+}
+
+WorkLock::WorkLock(const WorkDirectory& work) {
+  // Read-only is enough for flock, and lets a lock file that another user
+  // created (in a shared work directory) still be used.
+  const int fd = ::open(work.LockFile().c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) {
+    // A directory that could not be created is the cause to report.
+    error_ = work.CreationError() ? work.CreationError() : std::error_code(errno, std::generic_category());
+    return;
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    error_ = std::error_code(errno, std::generic_category());
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+WorkLock::~WorkLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 }  // namespace balanceamento

@@ -1,9 +1,12 @@
 # Installs the Debian packages given as arguments that are not installed yet,
-# as root or through sudo. Sourced by the run and test scripts.
+# as root or through sudo. Sourced by the run and test scripts, which stop
+# (set -e) when it fails; every failure says what failed and what to do.
 ensure_packages() {
   missing=""
   for package in "$@"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)
+    # dpkg-query fails for a package that dpkg has never heard of: that
+    # package is simply missing.
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) || status=""
     case "$status" in
       *"install ok installed"*) ;;
       *) missing="$missing $package" ;;
@@ -12,6 +15,10 @@ ensure_packages() {
   [ -z "$missing" ] && return 0
 
   echo "Instalando pacotes que faltam:$missing"
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "Faltam pacotes ($missing) e não há apt-get: este script é para o Debian 12." >&2
+    return 1
+  fi
   if [ "$(id -u)" -eq 0 ]; then
     as_root=""
   elif command -v sudo >/dev/null 2>&1; then
@@ -21,9 +28,17 @@ ensure_packages() {
     return 1
   fi
   export DEBIAN_FRONTEND=noninteractive
+  # A fresh system has no package lists yet, and old lists may name
+  # versions the mirror no longer has: on a failure, update and try again.
   # shellcheck disable=SC2086
-  $as_root apt-get install -y --no-install-recommends $missing ||
-    { $as_root apt-get update && $as_root apt-get install -y --no-install-recommends $missing; }
+  if $as_root apt-get install -y --no-install-recommends $missing; then return 0; fi
+  echo "A instalação falhou; atualizando a lista de pacotes (apt-get update) e tentando de novo." >&2
+  # shellcheck disable=SC2086
+  if $as_root apt-get update && $as_root apt-get install -y --no-install-recommends $missing; then return 0; fi
+  echo "Não foi possível instalar:$missing" >&2
+  echo "Veja a mensagem do apt-get acima; confira a rede e /etc/apt/sources.list e rode de novo," >&2
+  echo "ou instale-os à mão: apt-get install$missing" >&2
+  return 1
 }
 
 # What building the program and its tests needs.

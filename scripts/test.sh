@@ -5,21 +5,46 @@
 # are missing.
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/steps.sh
 . scripts/packages.sh
+step "instalar os pacotes necessários"
 ensure_packages $BUILD_PACKAGES $TEST_PACKAGES clang libclang-rt-14-dev
 
+# Warnings are errors in every build this script makes.
+strict="-DBALANCEAMENTO_WERROR=ON"
+
 echo "== tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON
+step "configurar e compilar (build/)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON $strict
 cmake --build build
+step "rodar os testes (build/)"
 ctest --test-dir build --output-on-failure -j 2
+
+echo "== the other build types"
+# The suite is built above and under the sanitizers below; here each other
+# build type configures everything and compiles the programs and the
+# benchmarks, where optimisation levels bring their own warnings.
+for type in Release Debug MinSizeRel; do
+  step "compilar no tipo $type (build-types/$type)"
+  cmake -S . -B "build-types/$type" -G Ninja -DCMAKE_BUILD_TYPE=$type -DBALANCEAMENTO_BUILD_TESTS=ON \
+    -DBALANCEAMENTO_BUILD_BENCH=ON $strict >/dev/null
+  targets="balanceamento-lote exact_bench engine_bench"
+  [ "$type" = Release ] && targets="$targets balanceamento"
+  # shellcheck disable=SC2086
+  cmake --build "build-types/$type" --target $targets
+done
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # -O1 and line tables only: quicker to build, and reports still name lines.
+step "compilar com os sanitizadores (build-asan/)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF
+  -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
 cmake --build build-asan
+step "rodar os testes com os sanitizadores (build-asan/)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j 2
 
 echo "== fuzzing"
+step "fuzzing (scripts/fuzz.sh)"
 scripts/fuzz.sh 60
+step_done

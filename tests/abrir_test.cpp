@@ -189,6 +189,28 @@ TEST_F(AbrirTest, OpeningFailuresKeepTheColumns) {
   }
 }
 
+TEST_F(AbrirTest, AWorkDirectoryWhoseLockCannotBeTakenTouchesNothing) {
+  // A directory where the lock file should be: it can be neither created
+  // nor locked.
+  std::filesystem::create_directory(work.LockFile());
+  Select("linha.txt");
+  open.BitAbrir->click();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, ShownMessage::Kind::Simple);
+  EXPECT_EQ(messages.shown[0].text, "Impossível abrir arquivo!");
+  EXPECT_EQ(Columns(), (QStringList{"Memo1", "Memo2", "Memo3", "Memo4"}));
+
+  open.Memo1->setPlainText("1");
+  open.Memo2->setPlainText("A");
+  open.Memo3->setPlainText("5");
+  open.Memo4->setPlainText("-");
+  Save(directory / "nova.txt");
+  ASSERT_EQ(messages.shown.size(), 3u);  // the question, then the failure
+  EXPECT_EQ(messages.shown[2].text, "Impossível abrir arquivo!");
+  EXPECT_FALSE(std::filesystem::exists(directory / "nova.txt"));
+  EXPECT_FALSE(AnyColumnFile());
+}
+
 TEST_F(AbrirTest, WindowsAndUtf8DescriptionsShowAndComeBackByteForByte) {
   const std::string windows1252 = "1\tSolda\xe7\xe3o \x96 \x80 10\t5\t-\r\n2\tInspe\xe7\xe3o\t3\t1\r\n\r\n";
   const std::string utf8 = "1\tSoldação – € 10\t5\t-\n2\tInspeção\t3\t1\n\n";

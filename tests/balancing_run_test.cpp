@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "outcome_text.h"
 #include "scripted_draws.h"
@@ -41,8 +44,12 @@ TEST_F(BalancingRunTest, ACompletedRunWritesTheReportAndDeletesTheColumnFiles) {
   EXPECT_EQ(run.report, ExampleReport);
   EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport);
   for (Column column : AllColumns) EXPECT_FALSE(std::filesystem::exists(work.ColumnFile(column)));
-  // Only the report is left: no temporary file beside it.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), {}), 1);
+  // Only the report is left beside the lock file: no temporary file.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(work.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{std::string(LockFileName), std::string(ResultsFileName)}));
 }
 
 TEST_F(BalancingRunTest, AFailedRunLeavesTheLastReportAndTheColumnFiles) {

@@ -100,6 +100,12 @@ as_user "$tool" "$scratch/unreadable.txt" 10 100 --work-dir "$scratch/userwork" 
 [ $? -eq 4 ] || fail "an unreadable line file should exit 4"
 as_user "$tool" "$data/example.txt" 10 100 --work-dir "$scratch/locked" >/dev/null 2>"$scratch/err"
 [ $? -eq 4 ] || fail "a read-only work directory should exit 4"
+[ "$(head -n 1 "$scratch/err")" = "Impossível abrir arquivo!" ] || fail "read-only work directory: message"
+grep -q "^$scratch/locked: " "$scratch/err" || fail "read-only work directory: the cause is not named"
+# A work directory that cannot be created.
+"$tool" "$data/example.txt" 10 100 --work-dir "$data/example.txt/trabalho" >/dev/null 2>"$scratch/err"
+[ $? -eq 4 ] || fail "an uncreatable work directory should exit 4"
+grep -q "^$data/example.txt/trabalho: Not a directory" "$scratch/err" || fail "uncreatable work directory: $(cat "$scratch/err")"
 
 [ "$failures" -eq 0 ] && echo "all batch tool checks passed"
 exit "$failures"

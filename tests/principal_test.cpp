@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@ namespace {
 
 using testing::CapturingPrinter;
 using testing::RecordingMessages;
+using testing::ShownMessage;
 using testing::WhenModalShows;
 
 class PrincipalTest : public ::testing::Test {
@@ -134,6 +137,20 @@ TEST(ProgramTest, StartsWithEveryWindowAndEndsWithStatusZeroWhenTheMainWindowClo
     EXPECT_TRUE(allCreated);
     EXPECT_TRUE(messages.shown.empty());
   }
+}
+
+TEST(ProgramTest, AStartUpThatFailsIsShownAndEndsWithANonZeroStatus) {
+  testing::TemporaryDirectory directory;
+  RecordingMessages messages;
+  CapturingPrinter printer;
+  const int status = ui::RunProgram(*qApp, messages, printer, WorkDirectory(directory.path()),
+                                    [](ui::TFormPrincipal&, ui::ProgramWindows&) {
+                                      throw std::runtime_error("falha ao iniciar");
+                                    });
+  EXPECT_NE(status, 0);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, ShownMessage::Kind::Error);
+  EXPECT_EQ(messages.shown[0].text, "falha ao iniciar");
 }
 
 TEST(TranslationTest, StandardButtonsSpeakPortuguese) {

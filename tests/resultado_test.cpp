@@ -7,12 +7,15 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "Abrir.h"
 #include "FileBrowserGroup.h"
 #include "Parametros.h"
 #include "Principal.h"
+#include "balancing_run.h"
 #include "balancing_state.h"
 #include "capturing_printer.h"
 #include "random.h"
@@ -84,6 +87,58 @@ TEST_F(ResultadoTest, ACompletedRunShowsAndKeepsTheReport) {
   EXPECT_EQ(results.MemoResultado->toPlainText().toStdString(), ExampleReport);
   EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport);
   EXPECT_EQ(results.ResultAvailable, 1);
+  EXPECT_FALSE(ColumnFilesExist(work));
+}
+
+TEST_F(ResultadoTest, RunsBesideOtherOperationsOnTheSameWorkDirectoryShowTheirOwnReport) {
+  // Another program balances another line in the same work directory,
+  // again and again, while the window runs.
+  constexpr std::string_view OtherLine = "1\tX\t2\t-\n2\tY\t3\t1\n3\tZ\t9\t2\n\n";
+  WriteFile(directory / "outra.txt", OtherLine);
+  class First final : public DrawSource {
+   public:
+    std::int32_t Next() override { return 0; }
+  };
+  const auto other = [this] {
+    auto otherState = std::make_unique<BalancingState>();
+    First first;
+    return BalanceLineFile(*otherState, work, directory / "outra.txt", 10.00001f, 3, first);
+  };
+  const std::string otherReport = other().report;
+  ASSERT_FALSE(otherReport.empty());
+
+  std::atomic<bool> stop = false;
+  std::atomic<int> otherRuns = 0, otherWrong = 0;
+  std::thread batch([&] {
+    while (!stop) {
+      const BalancingRun run = other();
+      if (!run.result.Completed() || run.report != otherReport) ++otherWrong;
+      ++otherRuns;
+    }
+  });
+  for (int i = 0; i < 100; ++i) {
+    results.MemoResultado->clear();
+    Run("exemplo.txt");
+    ASSERT_TRUE(messages.shown.empty()) << "run " << i << ": " << messages.shown[0].text.toStdString();
+    ASSERT_EQ(results.MemoResultado->toPlainText().toStdString(), ExampleReport) << "run " << i;
+  }
+  stop = true;
+  batch.join();
+  EXPECT_GT(otherRuns, 0);
+  EXPECT_EQ(otherWrong, 0);
+  EXPECT_FALSE(ColumnFilesExist(work));
+}
+
+TEST_F(ResultadoTest, AWorkDirectoryWhoseLockCannotBeTakenFailsTheRun) {
+  Run("exemplo.txt");
+  std::filesystem::remove(work.LockFile());
+  std::filesystem::create_directory(work.LockFile());
+  Run("exemplo.txt");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, ShownMessage::Kind::Simple);
+  EXPECT_EQ(messages.shown[0].text, "Impossível abrir arquivo!");
+  EXPECT_TRUE(results.MemoResultado->toPlainText().isEmpty());
+  EXPECT_EQ(ReadFile(work.ResultsFile()), ExampleReport);
   EXPECT_FALSE(ColumnFilesExist(work));
 }
 

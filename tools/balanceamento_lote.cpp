@@ -173,11 +173,15 @@ int main(int argc, char** argv) {
   const float cycleTime = CycleTimeWithMargin(ConvertCycleTime(cycleText));
   const std::int32_t iterations = ConvertIterationCount(iterationsText);
 
-  WorkDirectory work = WorkDirectory::ForCurrentUser();
-  if (arguments->workDirectory) {
-    work = WorkDirectory(*arguments->workDirectory);
-    std::error_code ignored;
-    std::filesystem::create_directories(work.path(), ignored);
+  const WorkDirectory work = arguments->workDirectory ? WorkDirectory::Created(*arguments->workDirectory)
+                                                      : WorkDirectory::ForCurrentUser();
+  // Other runs on this work directory (windows, batch runs) wait while this
+  // one holds it, and this one waits for them.
+  const WorkLock lock(work);
+  if (!lock.Held()) {
+    const int status = Fail(TextCannotOpenFile, ExitStatusOf(RunOutcome::LineFileUnavailable));
+    std::fprintf(stderr, "%s: %s\n", work.path().c_str(), lock.Error().message().c_str());
+    return status;
   }
 
   auto state = std::make_unique<BalancingState>();

@@ -98,7 +98,23 @@ void TOpen::BitLimparClick() {
 }
 
 void TOpen::BitAbrirClick() {
-  const RunResult split = OutcomeOfSplit(SplitLineFile(work_, Browser->SelectedFilePath().toStdString()));
+  RunResult split;
+  std::array<std::optional<std::string>, 4> bytes;
+  {
+    // The column files are this operation's until they are deleted; the lock
+    // is let go before any message waits for the user.
+    const std::optional<WorkLock> lock = LockWorkDirectory(work_);
+    if (lock->Held())
+      split = OutcomeOfSplit(SplitLineFile(work_, Browser->SelectedFilePath().toStdString()));
+    else
+      split.outcome = RunOutcome::LineFileUnavailable;
+    bool allRead = split.Completed();
+    for (size_t i = 0; allRead && i < bytes.size(); ++i) {
+      bytes[i] = ReadTextFile(work_.ColumnFile(AllColumns[i]));
+      allRead = bytes[i].has_value();
+    }
+    if (allRead) work_.DeleteColumnFiles();
+  }
   if (split.outcome == RunOutcome::LineFileUnavailable) {
     messages_.SimpleMessage(FromText(TextCannotOpenFile));
     return;
@@ -110,21 +126,19 @@ void TOpen::BitAbrirClick() {
 
   std::array<QByteArray, 4> columns;
   bool utf8 = true;
-  for (Column column : AllColumns) {
-    const std::optional<std::string> bytes = ReadTextFile(work_.ColumnFile(column));
-    if (!bytes) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (!bytes[i]) {
       // As a platform error: the rest of the handler does not run.
       messages_.ShowError(QStringLiteral("Não foi possível ler o arquivo \"%1\".")
-                              .arg(QString::fromStdString(work_.ColumnFile(column).string())));
+                              .arg(QString::fromStdString(work_.ColumnFile(AllColumns[i]).string())));
       return;
     }
-    columns[static_cast<size_t>(column)] = QByteArray::fromStdString(*bytes);
-    utf8 = utf8 && IsValidUtf8(columns[static_cast<size_t>(column)]);
+    columns[i] = QByteArray::fromStdString(*bytes[i]);
+    utf8 = utf8 && IsValidUtf8(columns[i]);
   }
   encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
   const std::array<QPlainTextEdit*, 4> memos = {Memo1, Memo2, Memo3, Memo4};
   for (size_t i = 0; i < memos.size(); ++i) memos[i]->setPlainText(Decode(columns[i], encoding_));
-  work_.DeleteColumnFiles();
 }
 
 void TOpen::BitSalvarClick() {
@@ -160,12 +174,22 @@ void TOpen::BitSalvarClick() {
   for (const QString& text : texts) fits = fits && FitsWindows1252(text);
   const TextEncoding encoding = fits ? TextEncoding::Windows1252 : TextEncoding::Utf8;
 
-  bool saved = true;
-  for (Column column : AllColumns)
-    saved = saved && WriteFileTruncating(work_.ColumnFile(column),
-                                         Encode(texts[static_cast<size_t>(column)], encoding).toStdString());
-  saved = saved && MergeColumns(work_, answer->path.toStdString());
-  work_.DeleteColumnFiles();
+  bool locked = false;
+  bool saved = false;
+  {
+    const std::optional<WorkLock> lock = LockWorkDirectory(work_);
+    locked = lock->Held();
+    saved = locked;
+    for (Column column : AllColumns)
+      saved = saved && WriteFileTruncating(work_.ColumnFile(column),
+                                           Encode(texts[static_cast<size_t>(column)], encoding).toStdString());
+    saved = saved && MergeColumns(work_, answer->path.toStdString());
+    if (locked) work_.DeleteColumnFiles();
+  }
+  if (!locked) {
+    messages_.SimpleMessage(FromText(TextCannotOpenFile));
+    return;
+  }
   if (!saved) {
     messages_.SimpleMessage(QStringLiteral("Impossível salvar arquivo!"));
     return;

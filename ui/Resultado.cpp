@@ -14,25 +14,13 @@
 #include "balancing_run.h"
 #include "file_io.h"
 #include "form_kit.h"
+#include "line_file.h"
 #include "messages.h"
 #include "outcome_text.h"
 #include "printer.h"
 #include "printout.h"
 
 namespace balanceamento::ui {
-
-namespace {
-
-// A wait cursor while a run works.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-}  // namespace
 
 TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource& random, Messages& messages,
                    Printer& printer)
@@ -84,15 +72,24 @@ void TResults::resizeEvent(QResizeEvent* event) {
 }
 
 void TResults::BitBalancearClick() {
+  // The run holds the work directory until its report has been read back,
+  // so what is shown is this run's report, not another operation's. The
+  // lock is let go before any message waits for the user.
   BalancingRun run;
+  std::optional<std::string> report;
   {
+    const std::optional<WorkLock> lock = LockWorkDirectory(work_);
     const BusyCursor busy;
-    run = BalanceLineFile(state_, work_, Browser->SelectedFilePath().toStdString(), CycleTime, IterationCount,
-                          random_);
+    if (lock->Held()) {
+      run = BalanceSplitLine(state_, work_, SplitLineFile(work_, Browser->SelectedFilePath().toStdString()),
+                             CycleTime, IterationCount, random_);
+      if (run.result.Completed()) report = ReadTextFile(work_.ResultsFile());
+    } else {
+      run.result.outcome = RunOutcome::LineFileUnavailable;
+    }
   }
   const RunOutcome outcome = run.result.outcome;
   if (outcome == RunOutcome::RunCompleted) {
-    const std::optional<std::string> report = ReadTextFile(work_.ResultsFile());
     if (!report) {
       messages_.ShowError(QStringLiteral("Não foi possível ler o arquivo \"%1\".")
                               .arg(QString::fromStdString(work_.ResultsFile().string())));

@@ -101,4 +101,12 @@ bool ButtonCaptionFits(const QPushButton& button) {
   return needed <= contents.width() && button.fontMetrics().height() <= contents.height();
 }
 
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+std::optional<WorkLock> LockWorkDirectory(const WorkDirectory& work) {
+  const BusyCursor busy;
+  return std::optional<WorkLock>(std::in_place, work);
+}
+
 }  // namespace balanceamento::ui

@@ -13,7 +13,10 @@
 #include <QRect>
 #include <QString>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
+
+#include "work_directory.h"
 
 namespace balanceamento::ui {
 
@@ -66,5 +69,18 @@ void SetClientSize(QWidget* window, int width, int height);
 // True when the button's caption and glyph fit inside the area that its
 // style leaves for them, so nothing is clipped.
 bool ButtonCaptionFits(const QPushButton& button);
+
+// A wait cursor while a handler works or waits.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Takes the work directory's lock for one operation, with the wait cursor
+// shown while another operation (another window, the batch tool) holds it.
+std::optional<WorkLock> LockWorkDirectory(const WorkDirectory& work);
 
 }  // namespace balanceamento::ui
