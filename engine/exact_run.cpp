@@ -67,27 +67,38 @@ void KeepExactSolution(const TaskTable& tasks, const ExactSolution& solution, Be
   }
 }
 
-ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
-                                 float cycleTime, const ExactLimits& limits) {
-  ExactRun run;
-  run.result = OutcomeOfSplit(split);
-  if (!run.result.Completed()) return run;
-  run.result = LoadTaskTable(state, work, split.taskCount, cycleTime);
-  if (!run.result.Completed()) return run;
-
-  const std::optional<ExactProblem> problem = ExactProblemOfTable(state.Tasks, cycleTime);
+ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                           float cycleTime) {
+  ExactLoad load;
+  load.run.result = OutcomeOfSplit(split);
+  if (!load.run.result.Completed()) return load;
+  load.run.result = LoadTaskTable(state, work, split.taskCount, cycleTime);
+  if (!load.run.result.Completed()) return load;
+  std::optional<ExactProblem> problem = ExactProblemOfTable(state.Tasks, cycleTime);
   if (!problem) {
-    run.timesSupported = false;
-    return run;
+    load.run.timesSupported = false;
+    return load;
   }
-  const ExactSolution solution = SolveExactly(*problem, limits);
+  load.problem = std::move(*problem);
+  work.DeleteColumnFiles();
+  return load;
+}
+
+void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const ExactSolution& solution,
+                        ExactRun& run) {
   KeepExactSolution(state.Tasks, solution, state.Best);
   run.stations = state.Best.BestStationCount;
   run.lowerBound = solution.lowerBound;
   run.proven = solution.proven;
-
   run.report = StoreReport(work, state.Best, run.result);
-  return run;
+}
+
+ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                                 float cycleTime, const ExactLimits& limits) {
+  ExactLoad load = LoadExactProblem(state, work, split, cycleTime);
+  if (!load.run.result.Completed() || !load.run.timesSupported) return load.run;
+  StoreExactSolution(state, work, SolveExactly(load.problem, limits), load.run);
+  return load.run;
 }
 
 }  // namespace balanceamento

@@ -34,8 +34,26 @@ struct ExactRun {
   bool proven = false;
 };
 
-// Like BalanceSplitLine, with the exact solver under the given limits.
+// Like BalanceSplitLine, with the exact solver under the given limits. The
+// caller holds the WorkLock for the whole run.
 ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
                                  float cycleTime, const ExactLimits& limits);
+
+// The same run in its three steps, so that a long search need not hold the
+// work directory: the first and the last step each need the WorkLock, the
+// search none.
+struct ExactLoad {
+  ExactRun run;  // not completed, or times not supported: the run ends here
+  ExactProblem problem;
+};
+// Loads the split line into the state's task table and makes the problem.
+// When it succeeds the column files have served and are deleted; after a
+// failure they stay, as after a failed run.
+ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                           float cycleTime);
+// Keeps the solution of the loaded line as the best solution and stores its
+// report in the results file (StoreReport).
+void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const ExactSolution& solution,
+                        ExactRun& run);
 
 }  // namespace balanceamento

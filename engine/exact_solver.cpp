@@ -16,6 +16,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// When the search must stop: at its deadline, or as soon as another thread
+// asks it to.
+class Stopper {
+ public:
+  explicit Stopper(const ExactLimits& limits) : token_(limits.stop) {
+    if (limits.timeLimit) deadline_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(*limits.timeLimit);
+  }
+  bool Due() const { return token_.stop_requested() || (deadline_ && Clock::now() >= *deadline_); }
+
+ private:
+  std::stop_token token_;
+  std::optional<Clock::time_point> deadline_;
+};
+
 // A set of task indices below ExactMaxTasks.
 struct TaskSet {
   std::array<std::uint64_t, ExactMaxTasks / 64> words{};
@@ -477,8 +491,8 @@ enum class SearchResult { Found, Impossible, Stopped };
 // complete and passes the tests.
 class StationSearch {
  public:
-  StationSearch(const Graph& g, StateMemory& memory, std::optional<Clock::time_point> deadline)
-      : g_(g), memory_(memory), deadline_(deadline) {
+  StationSearch(const Graph& g, StateMemory& memory, const Stopper& stop)
+      : g_(g), memory_(memory), stop_(stop) {
     // mustAfter_[r]: the tasks that need more than r stations for themselves
     // and their successors, so must be assigned while more than r remain.
     const auto n = static_cast<std::size_t>(g.n);
@@ -491,7 +505,7 @@ class StationSearch {
     levels_.resize(n + 1);
   }
 
-  // Stops after `budget` more steps (or at the deadline) with Stopped. Round
+  // Stops after `budget` more steps (or when stopped) with Stopped. Round
   // 0 tries tasks by decreasing time and then positional weight; later
   // rounds, which keep the memory, perturb the weights to look elsewhere.
   SearchResult Run(int stations, std::uint64_t budget, std::uint64_t round) {
@@ -548,7 +562,7 @@ class StationSearch {
       std::unordered_set<std::uint64_t> seen;
       for (std::size_t i = 0; i < level.size(); ++i) {
         const Prefix& from = level[i];
-        if (deadline_ && Clock::now() >= *deadline_) return false;
+        if (stop_.Due()) return false;
         if (left == 1) {
           if (from.rest.time > g_.capacity) continue;
           return finish(i, depth, g_.all.Without(from.assigned));
@@ -743,7 +757,7 @@ class StationSearch {
         if (stopped_) return false;
       }
     } else {
-      stopped_ = nodes_ >= budgetEnd_ || (deadline_ && Clock::now() >= *deadline_);
+      stopped_ = nodes_ >= budgetEnd_ || stop_.Due();
       if (stopped_) return false;
       loads.clear();
       Partial partial = Start(assigned);
@@ -790,7 +804,7 @@ class StationSearch {
 
   // Decides the open task of first rank: in, then out.
   bool Extend(const State& state, Partial& p) {
-    if (++nodes_ >= budgetEnd_ || ((nodes_ & 1023) == 0 && deadline_ && Clock::now() >= *deadline_)) {
+    if (++nodes_ >= budgetEnd_ || ((nodes_ & 1023) == 0 && stop_.Due())) {
       stopped_ = true;
       return false;
     }
@@ -904,7 +918,7 @@ class StationSearch {
 
   const Graph& g_;
   StateMemory& memory_;
-  std::optional<Clock::time_point> deadline_;
+  const Stopper& stop_;
   std::vector<TaskSet> mustAfter_;
   std::vector<int> rank_;
   std::vector<std::uint64_t> weight_;       // positional weights, perturbed after the first round
@@ -947,9 +961,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     solution.proven = true;
     return solution;
   }
-  std::optional<Clock::time_point> deadline;
-  if (limits.timeLimit)
-    deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(*limits.timeLimit);
+  const Stopper stop(limits);
 
   // Rebuilt with the shares bound below; the names keep referring to it.
   std::pair<Graph, Graph> both = BuildGraphs(problem, false);
@@ -960,6 +972,15 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
   solution.stations = heuristicReversed ? ToProblem(reverse, reverseBest, true) : ToProblem(forward, forwardBest, false);
   auto upper = static_cast<std::int64_t>(solution.stations.size());
   std::int64_t lower = std::max(RootLowerBound(forward), RootLowerBound(reverse));
+  ExactProgress reported{-1, -1};
+  auto report = [&] {
+    const auto stations = static_cast<std::int32_t>(solution.stations.size());
+    const ExactProgress now{stations, static_cast<std::int32_t>(std::min<std::int64_t>(lower, stations))};
+    if (!limits.progress || (now.stations == reported.stations && now.lowerBound == reported.lowerBound)) return;
+    reported = now;
+    limits.progress(now);
+  };
+  report();
 
   // Both directions take turns with a growing budget of branches; each
   // keeps its memory across turns. A count shown impossible in one
@@ -970,7 +991,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
   auto startSearches = [&] {
     for (int d = 0; d < 2; ++d) {
       if (searches[d]) solution.nodes += searches[d]->nodes();
-      searches[d].emplace(*graphs[d], memories[d], deadline);
+      searches[d].emplace(*graphs[d], memories[d], stop);
     }
   };
   startSearches();
@@ -978,6 +999,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
   std::uint64_t round = 0;
   bool found = false;
   while (lower < upper && !found) {
+    report();
     // Most lines close in the first round; the others get the shares bound,
     // which costs more to set up. The memories hold facts about states and
     // stay valid with the sharper bounds.
@@ -986,6 +1008,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
       lower = std::max({lower, RootLowerBound(forward), RootLowerBound(reverse)});
       startSearches();
       if (lower >= upper) break;
+      report();
     }
     bool timedOut = false;
     for (int d = 0; d < 2; ++d) {
@@ -999,7 +1022,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
         ++lower;
         break;
       }
-      if (deadline && Clock::now() >= *deadline) {
+      if (stop.Due()) {
         timedOut = true;
         break;
       }
@@ -1013,7 +1036,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
         found = true;
         break;
       }
-      if (deadline && Clock::now() >= *deadline) break;
+      if (stop.Due()) break;
     }
     // While the minimum is open, look for an assignment better than the
     // best one too, so a search stopped by its time limit returns it.
@@ -1025,7 +1048,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
       } else if (result == SearchResult::Impossible) {
         lower = upper;  // nothing below the best one
       }
-      if (deadline && Clock::now() >= *deadline) break;
+      if (stop.Due()) break;
     }
     budget = std::min(budget * 2, std::uint64_t{1} << 60);
     ++round;
@@ -1033,6 +1056,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
   for (const auto& search : searches) solution.nodes += search->nodes();
   solution.lowerBound = static_cast<std::int32_t>(lower);
   solution.proven = static_cast<std::int64_t>(solution.stations.size()) == lower;
+  report();
   return solution;
 }
 

@@ -29,7 +29,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace balanceamento {
@@ -43,9 +45,22 @@ struct ExactProblem {
   std::vector<std::vector<std::int32_t>> predecessors;
 };
 
+// The search's state as it goes: the stations of the best assignment found
+// so far and the proven lower bound.
+struct ExactProgress {
+  std::int32_t stations = 0;
+  std::int32_t lowerBound = 0;
+};
+
 struct ExactLimits {
   // The search stops after this long and returns what it has.
   std::optional<std::chrono::duration<double>> timeLimit;
+  // The same, at once, when another thread requests a stop (checked about
+  // every thousand branches, so within milliseconds).
+  std::stop_token stop;
+  // Called on the search's own thread with the first assignment and then
+  // whenever the best assignment or the lower bound improves.
+  std::function<void(const ExactProgress&)> progress;
   // The most states the memory keeps (each about 40 bytes).
   std::size_t memoryEntries = std::size_t{1} << 21;
   // False starts from one task per station instead of the priority rules,

@@ -16,6 +16,9 @@ inline constexpr std::string_view TextInsufficientParameters =
 inline constexpr std::string_view TextInvalidParameter = "Parâmetro inválido!";
 inline constexpr std::string_view CaptionInvalidCycleTime = "Aviso: Tempo de ciclo inválido!!!";
 inline constexpr std::string_view CaptionInvalidLine = "Aviso: Linha de montagem inválida!!!";
+// The exact method's refusal of a line whose times it cannot count exactly.
+inline constexpr std::string_view TextExactTimesUnsupported =
+    "O método exato requer tempos não negativos com no máximo seis casas decimais.";
 
 // The message of an outcome other than RunCompleted. For TaskTimeExceedsCycle
 // the message is a single blank: its caption says it all.

@@ -85,6 +85,7 @@ SplitResult SplitContent(const WorkDirectory& work, const std::optional<std::str
     }
   }
   result.taskCount = static_cast<std::int64_t>(table.rows.size());
+  for (const Row& row : table.rows) result.descriptions.emplace_back(row.fields[1]);
   return result;
 }
 

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "work_directory.h"
 
@@ -41,6 +42,9 @@ struct SplitResult {
   SplitStatus status = SplitStatus::OpenFailed;
   std::int64_t taskCount = 0;  // rows of the table, when split
   std::int64_t line = 0;       // the malformed row's line number (from 1)
+  // The description of each row, in table order, when split (for showing
+  // tasks; the run itself never reads them).
+  std::vector<std::string> descriptions;
 };
 
 // Splits the line file into the four column files. The line file is opened

@@ -46,9 +46,6 @@ constexpr std::string_view Usage =
 
 constexpr double DefaultTimeLimitSeconds = 60.0;
 
-constexpr std::string_view TextExactTimesUnsupported =
-    "O método exato requer tempos não negativos com no máximo seis casas decimais.";
-
 enum ExitStatus {
   Success = 0,
   UsageError = 1,

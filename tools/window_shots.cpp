@@ -1,15 +1,30 @@
 // Saves a picture of every window, as Qt draws it, into a directory: a quick
 // look at the layout without a display (QT_QPA_PLATFORM=offscreen).
 //
-//   QT_QPA_PLATFORM=offscreen build/tools/window_shots DIR
+//   QT_QPA_PLATFORM=offscreen build/tools/window_shots DIR [LINE CYCLE_TIME [METHOD]]
+//
+// With a line file (or .IN2 file) and a cycle time, it also balances the
+// line in the balancing window, by the exact method unless METHOD is
+// "classico", and saves the window with its panel beside it
+// ("Resultado-linha.png").
 
+#include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
 #include "Abrir.h"
 #include "Ajuda.h"
+#include "Analise.h"
+#include "FileBrowserGroup.h"
 #include "Resultado.h"
 #include "balancing_state.h"
 #include "printer.h"
@@ -19,6 +34,7 @@
 #include "Sobre.h"
 #include "application.h"
 #include "messages.h"
+#include "parameters.h"
 #include "random.h"
 
 int main(int argc, char** argv) {
@@ -48,5 +64,39 @@ int main(int argc, char** argv) {
     window->grab().save(directory.filePath(QString::fromLatin1(name)));
     window->hide();
   }
+  if (argc < 4) return 0;
+
+  // A run in a work directory of its own, then the window and its panel.
+  const QTemporaryDir scratch;
+  const WorkDirectory runWork(scratch.path().toStdString());
+  TResults run(runWork, *state, random, messages, printer);
+  const QFileInfo line(QString::fromLocal8Bit(argv[2]));
+  run.Browser->SetCurrentDirectory(line.absolutePath());
+  const int everyFile = run.FilterComboBox1->count() - 1;
+  run.FilterComboBox1->setCurrentIndex(everyFile);
+  emit run.FilterComboBox1->activated(everyFile);
+  const QList<QListWidgetItem*> found = run.FileListBox1->findItems(line.fileName(), Qt::MatchExactly);
+  if (found.isEmpty()) return 1;
+  run.FileListBox1->setCurrentItem(found.constFirst());
+  run.CycleTime = CycleTimeWithMargin(ConvertCycleTime(argv[3]));
+  run.IterationCount = 1000;
+  const bool classic = argc > 4 && QByteArray(argv[4]) == "classico";
+  run.Analise->ComboMetodo->setCurrentIndex(classic ? 0 : 1);
+  run.show();
+  QEventLoop loop;
+  QObject::connect(run.Analise, &TAnalysis::SearchFinished, &loop, &QEventLoop::quit);
+  run.BitBalancear->click();
+  if (run.Searching()) loop.exec();
+  QTimer::singleShot(200, &loop, &QEventLoop::quit);  // lets the chart lay out
+  loop.exec();
+  const QPixmap window = run.grab();
+  const QPixmap panel = run.Analise->grab();
+  QPixmap both(window.width() + panel.width(), std::max(window.height(), panel.height()));
+  both.fill(Qt::white);
+  QPainter painter(&both);
+  painter.drawPixmap(0, 0, window);
+  painter.drawPixmap(window.width(), 0, panel);
+  painter.end();
+  both.save(directory.filePath(QStringLiteral("Resultado-linha.png")));
   return 0;
 }

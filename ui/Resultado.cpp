@@ -9,9 +9,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
+#include <chrono>
 
+#include "Analise.h"
 #include "FileBrowserGroup.h"
 #include "balancing_run.h"
+#include "exact_job.h"
+#include "line_figures.h"
+#include "text_encoding.h"
 #include "file_io.h"
 #include "form_kit.h"
 #include "line_file.h"
@@ -63,53 +69,196 @@ TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource&
   connect(BitImprimir, &QPushButton::clicked, this, &TResults::BitImprimirClick);
   connect(BitLimpar, &QPushButton::clicked, this, &TResults::BitLimparClick);
   connect(BitVoltar, &QPushButton::clicked, this, &QDialog::reject);
+
+  Analise = new TAnalysis(this, messages, printer);
+  connect(Analise->BitCancelar, &QPushButton::clicked, this, &TResults::BitCancelarClick);
+  // The search reports through its job; the window reads it on its own
+  // thread, often enough for a smooth count of seconds.
+  pollTimer_ = new QTimer(this);
+  pollTimer_->setInterval(100);
+  connect(pollTimer_, &QTimer::timeout, this, &TResults::PollSearch);
 }
+
+TResults::~TResults() { StopSearch(); }
 
 void TResults::resizeEvent(QResizeEvent* event) {
   // Only the button panel follows the window's size, along the bottom edge.
   Panel1->setGeometry(0, event->size().height() - 59, event->size().width(), 59);
   QDialog::resizeEvent(event);
+  PlacePanel();
+}
+
+void TResults::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  PlacePanel();
+}
+
+void TResults::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  PlacePanel();
+  Analise->show();
+}
+
+void TResults::hideEvent(QHideEvent* event) {
+  // Closing the window abandons a search: nothing more is written.
+  StopSearch();
+  Analise->hide();
+  QDialog::hideEvent(event);
+}
+
+void TResults::PlacePanel() {
+  // Beside the window, on its right, as high as it is.
+  const QRect frame = frameGeometry();
+  Analise->move(frame.right() + 1, frame.top());
+  Analise->resize(Analise->width(), std::max(Analise->minimumHeight(), height()));
+}
+
+bool TResults::Searching() const { return job_ != nullptr; }
+
+void TResults::SetSearching(bool searching) {
+  for (QPushButton* button : {BitBalancear, BitLimpar, BitSalvar, BitImprimir}) button->setEnabled(!searching);
+  Analise->SetSearching(searching);
 }
 
 void TResults::BitBalancearClick() {
+  if (Searching()) return;
+  if (Analise->ChosenMethod() == TAnalysis::Method::Exact) StartExactRun();
+  else RunClassic();
+}
+
+void TResults::ShowFailure(const RunResult& result) {
+  const RunOutcome outcome = result.outcome;
+  // Where a failed run clears the report, the figures and the chart go with it.
+  if (outcome == RunOutcome::TaskTimeExceedsCycle) {
+    MemoResultado->clear();
+    Analise->ClearResult();
+    messages_.SystemMessageBox(QStringLiteral(" "), FromText(CaptionInvalidCycleTime), BoxFlags::Ok);
+  } else if (IsInvalidLine(outcome)) {
+    MemoResultado->clear();
+    Analise->ClearResult();
+    messages_.SystemMessageBox(FromText(OutcomeMessage(result)), FromText(CaptionInvalidLine),
+                               BoxFlags::IconWarning);
+  } else {
+    // The line file or the work files could not be opened, or the report
+    // could not be written: the text area is cleared only when the split failed.
+    if (outcome == RunOutcome::LineFileUnavailable) {
+      MemoResultado->clear();
+      Analise->ClearResult();
+    }
+    messages_.SimpleMessage(FromText(TextCannotOpenFile));
+  }
+}
+
+void TResults::ShowFigures(const BalancingState& state, const std::vector<std::string>& descriptions,
+                           std::optional<std::int32_t> provenLowerBound) {
+  QHash<int, QString> byTask;
+  const auto rows = std::min(static_cast<std::size_t>(state.Tasks.RowCount), descriptions.size());
+  for (std::size_t row = 0; row < rows; ++row) {
+    const QByteArray bytes = QByteArray::fromStdString(descriptions[row]);
+    byTask.insert(state.Tasks.TaskNumbers[row],
+                  Decode(bytes, IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252));
+  }
+  Analise->ShowResult(FiguresOf(state.Best, NominalCycleTime(CycleTime)), byTask, provenLowerBound);
+}
+
+void TResults::RunClassic() {
   // The run holds the work directory until its report has been read back,
   // so what is shown is this run's report, not another operation's. The
   // lock is let go before any message waits for the user.
   BalancingRun run;
   std::optional<std::string> report;
+  std::vector<std::string> descriptions;
   {
     const std::optional<WorkLock> lock = LockWorkDirectory(work_);
     const BusyCursor busy;
     if (lock->Held()) {
-      run = BalanceSplitLine(state_, work_, SplitLineFile(work_, Browser->SelectedFilePath().toStdString()),
-                             CycleTime, IterationCount, random_);
+      SplitResult split = SplitLineOrIn2File(work_, Browser->SelectedFilePath().toStdString());
+      run = BalanceSplitLine(state_, work_, split, CycleTime, IterationCount, random_);
+      descriptions = std::move(split.descriptions);
       if (run.result.Completed()) report = ReadTextFile(work_.ResultsFile());
     } else {
       run.result.outcome = RunOutcome::LineFileUnavailable;
     }
   }
-  const RunOutcome outcome = run.result.outcome;
-  if (outcome == RunOutcome::RunCompleted) {
-    if (!report) {
-      messages_.ShowError(QStringLiteral("Não foi possível ler o arquivo \"%1\".")
-                              .arg(QString::fromStdString(work_.ResultsFile().string())));
-      return;
-    }
-    MemoResultado->setPlainText(QString::fromUtf8(*report));
-    ResultAvailable = 1;
-  } else if (outcome == RunOutcome::TaskTimeExceedsCycle) {
-    MemoResultado->clear();
-    messages_.SystemMessageBox(QStringLiteral(" "), FromText(CaptionInvalidCycleTime), BoxFlags::Ok);
-  } else if (IsInvalidLine(outcome)) {
-    MemoResultado->clear();
-    messages_.SystemMessageBox(FromText(OutcomeMessage(run.result)), FromText(CaptionInvalidLine),
-                               BoxFlags::IconWarning);
-  } else {
-    // The line file or the work files could not be opened, or the report
-    // could not be written: the text area is cleared only when the split failed.
-    if (outcome == RunOutcome::LineFileUnavailable) MemoResultado->clear();
-    messages_.SimpleMessage(FromText(TextCannotOpenFile));
+  if (!run.result.Completed()) {
+    ShowFailure(run.result);
+    return;
   }
+  if (!report) {
+    messages_.ShowError(QStringLiteral("Não foi possível ler o arquivo \"%1\".")
+                            .arg(QString::fromStdString(work_.ResultsFile().string())));
+    return;
+  }
+  MemoResultado->setPlainText(QString::fromUtf8(*report));
+  ResultAvailable = 1;
+  ShowFigures(state_, descriptions, std::nullopt);
+  Analise->SetStatus(QStringLiteral("Método clássico: %1 estações.").arg(state_.Best.BestStationCount));
+}
+
+void TResults::StartExactRun() {
+  job_ = std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(), CycleTime);
+  SetSearching(true);
+  Analise->SetStatus(QStringLiteral("Lendo a linha de montagem..."));
+  pollTimer_->start();
+}
+
+void TResults::PollSearch() {
+  if (!job_) return;
+  if (job_->Finished()) {
+    FinishSearch();
+    return;
+  }
+  const ExactJob::Progress progress = job_->CurrentProgress();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(progress.elapsed).count();
+  if (!progress.searching) {
+    Analise->SetStatus(QStringLiteral("Aguardando o diretório de trabalho... %1 s").arg(seconds));
+  } else if (progress.stations == 0) {
+    Analise->SetStatus(QStringLiteral("Buscando... %1 s").arg(seconds));
+  } else {
+    Analise->SetStatus(QStringLiteral("Buscando: melhor solução com %1 estações; limite inferior: %2. %3 s")
+                           .arg(progress.stations)
+                           .arg(progress.lowerBound)
+                           .arg(seconds));
+  }
+}
+
+void TResults::FinishSearch() {
+  pollTimer_->stop();
+  // The worker has ended: its result is read here, on the window's thread.
+  const std::unique_ptr<ExactJob> job = std::move(job_);
+  SetSearching(false);
+  const ExactRun& run = job->Run();
+  if (!run.result.Completed()) {
+    Analise->SetStatus(QString());
+    ShowFailure(run.result);
+  } else if (!run.timesSupported) {
+    MemoResultado->clear();
+    Analise->ClearResult();
+    messages_.SimpleMessage(FromText(TextExactTimesUnsupported));
+  } else {
+    // The report as the job wrote it into the results file, under the lock.
+    MemoResultado->setPlainText(QString::fromUtf8(run.report));
+    ResultAvailable = 1;
+    ShowFigures(job->State(), job->Descriptions(), run.lowerBound);
+    Analise->SetStatus(run.proven ? QStringLiteral("Mínimo provado: %1 estações.").arg(run.stations)
+                                  : QStringLiteral("Melhor solução encontrada: %1 estações; limite inferior: %2.")
+                                        .arg(run.stations)
+                                        .arg(run.lowerBound));
+  }
+  emit Analise->SearchFinished();
+}
+
+void TResults::BitCancelarClick() {
+  if (job_) job_->Cancel();
+}
+
+void TResults::StopSearch() {
+  if (!job_) return;
+  pollTimer_->stop();
+  job_->Abandon();
+  job_.reset();  // waits for the worker, which stops within milliseconds
+  SetSearching(false);
+  Analise->SetStatus(QStringLiteral("Busca interrompida."));
 }
 
 void TResults::BitSalvarClick() {
@@ -142,6 +291,7 @@ void TResults::BitImprimirClick() {
 void TResults::BitLimparClick() {
   MemoResultado->clear();
   ResultAvailable = 0;
+  Analise->ClearResult();
 }
 
 }  // namespace balanceamento::ui

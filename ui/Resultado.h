@@ -7,6 +7,10 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "work_directory.h"
 
@@ -17,10 +21,13 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace balanceamento {
 class DrawSource;
+class ExactJob;
 struct BalancingState;
+struct RunResult;
 }  // namespace balanceamento
 
 namespace balanceamento::ui {
@@ -28,11 +35,13 @@ namespace balanceamento::ui {
 class FileBrowserGroup;
 class Messages;
 class Printer;
+class TAnalysis;
 
 class TResults : public QDialog {
  public:
   TResults(const WorkDirectory& work, BalancingState& state, DrawSource& random, Messages& messages,
            Printer& printer);
+  ~TResults() override;
 
   QPlainTextEdit* MemoResultado;
   QFrame* Panel1;
@@ -53,6 +62,8 @@ class TResults : public QDialog {
   QPushButton* BitImprimir;
   QPushButton* BitLimpar;
   FileBrowserGroup* Browser;
+  // The companion panel beside the window: method, progress, figures, chart.
+  TAnalysis* Analise;
 
   // The next run's cycle time (the user's value plus 0.00001) and number of
   // iterations, set by the main window before every showing.
@@ -63,13 +74,23 @@ class TResults : public QDialog {
   // while it is 0.
   std::int32_t ResultAvailable = 0;
 
+  // Runs the method chosen in the panel: the classic run at once, the
+  // exact run in the background (see Searching).
   void BitBalancearClick();
   void BitSalvarClick();
   void BitImprimirClick();
   void BitLimparClick();
+  void BitCancelarClick();
+
+  // True while an exact search runs; the run, clear, save and print
+  // commands are disabled meanwhile.
+  bool Searching() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   const WorkDirectory& work_;
@@ -79,6 +100,20 @@ class TResults : public QDialog {
   Printer& printer_;
   QString lastSavePath_;
   int lastSaveFilter_ = 0;
+
+  void RunClassic();
+  void StartExactRun();
+  void PollSearch();
+  void FinishSearch();
+  void ShowFailure(const RunResult& result);
+  void ShowFigures(const BalancingState& state, const std::vector<std::string>& descriptions,
+                   std::optional<std::int32_t> provenLowerBound);
+  void SetSearching(bool searching);
+  void PlacePanel();
+  void StopSearch();
+
+  std::unique_ptr<ExactJob> job_;
+  QTimer* pollTimer_;
 };
 
 }  // namespace balanceamento::ui

@@ -1,0 +1,211 @@
+#include "Analise.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "StationChart.h"
+#include "file_io.h"
+#include "form_kit.h"
+#include "messages.h"
+#include "printer.h"
+
+namespace balanceamento::ui {
+namespace {
+
+struct FigureRow {
+  const char* key;
+  const char* caption;
+  const char* tip;
+};
+
+const FigureRow FigureRows[] = {
+    {"Soma", "Soma dos tempos:", "Σt: a soma dos tempos de todos os processos."},
+    {"Ciclo", "Tempo de ciclo:", "c: o tempo de ciclo dado nos parâmetros."},
+    {"Minimo", "Mínimo teórico:", "⌈Σt / c⌉: nenhuma solução tem menos estações que isto."},
+    {"Limite", "Limite inferior provado:",
+     "O método exato provou que nenhuma solução tem menos estações que isto.\n"
+     "Igual às estações usadas quando o mínimo está provado."},
+    {"Estacoes", "Estações usadas:", "m: o número de estações da solução."},
+    {"Eficiencia", "Eficiência da linha:", "Σt / (m·c): a parte do tempo das estações que é trabalho."},
+    {"Atraso", "Atraso de balanceamento:", "100 % menos a eficiência: a parte do tempo das estações que fica ociosa."},
+    {"Ocioso", "Tempo ocioso total:", "m·c − Σt: a soma do tempo ocioso de todas as estações."},
+    {"Maxima", "Estação mais carregada:",
+     "s_max: o tempo da estação mais carregada, o ciclo que a linha realmente alcança."},
+    {"Suavidade", "Índice de suavidade:",
+     "√Σ(s_max − s_k)²: 0 quando todas as estações têm a mesma carga; quanto menor, mais equilibrada a linha."},
+};
+
+QString Time(double value) { return QString::number(value, 'f', 4); }
+QString Percent(double value) { return QString::number(value, 'f', 2) + QStringLiteral(" %"); }
+
+}  // namespace
+
+TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
+    : QWidget(owner, Qt::Tool), messages_(messages), printer_(printer) {
+  setObjectName(QStringLiteral("Analise"));
+  setWindowTitle(QStringLiteral("Análise do balanceamento"));
+  setFont(SansSerif(11));
+
+  auto* layout = new QVBoxLayout(this);
+  auto* methodRow = new QHBoxLayout;
+  StaticTextMetodo = new QLabel(QStringLiteral("Método:"), this);
+  StaticTextMetodo->setObjectName(QStringLiteral("StaticTextMetodo"));
+  ComboMetodo = new QComboBox(this);
+  ComboMetodo->setObjectName(QStringLiteral("ComboMetodo"));
+  ComboMetodo->addItem(QStringLiteral("Clássico (iterações)"));
+  ComboMetodo->addItem(QStringLiteral("Exato (mínimo provado)"));
+  ComboMetodo->setToolTip(QStringLiteral(
+      "Clássico: a construção aleatória repetida o número de iterações dado.\n"
+      "Exato: busca o menor número de estações e prova que é o mínimo."));
+  methodRow->addWidget(StaticTextMetodo);
+  methodRow->addWidget(ComboMetodo, 1);
+  layout->addLayout(methodRow);
+
+  auto* statusRow = new QHBoxLayout;
+  StaticTextEstado = new QLabel(this);
+  StaticTextEstado->setObjectName(QStringLiteral("StaticTextEstado"));
+  StaticTextEstado->setWordWrap(true);
+  StaticTextEstado->setMinimumHeight(32);
+  BitCancelar = MakeButton(this, "BitCancelar", QStringLiteral("&Cancelar"), {0, 0, 75, 25});
+  BitCancelar->setEnabled(false);
+  BitCancelar->setToolTip(QStringLiteral("Para a busca e fica com a melhor solução encontrada até agora."));
+  statusRow->addWidget(StaticTextEstado, 1);
+  statusRow->addWidget(BitCancelar, 0, Qt::AlignTop);
+  layout->addLayout(statusRow);
+
+  auto* group = new QGroupBox(QStringLiteral("Indicadores da linha"), this);
+  group->setObjectName(QStringLiteral("GroupIndicadores"));
+  auto* grid = new QGridLayout(group);
+  grid->setVerticalSpacing(2);
+  int row = 0;
+  for (const FigureRow& figure : FigureRows) {
+    auto* caption = new QLabel(QString::fromUtf8(figure.caption), group);
+    caption->setObjectName(QStringLiteral("Rotulo") + QLatin1String(figure.key));
+    auto* value = new QLabel(group);
+    value->setObjectName(QStringLiteral("Valor") + QLatin1String(figure.key));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setMinimumWidth(110);
+    for (QLabel* label : {caption, value}) label->setToolTip(QString::fromUtf8(figure.tip));
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(value, row, 1);
+    values_.insert(QLatin1String(figure.key), value);
+    ++row;
+  }
+  layout->addWidget(group);
+
+  ChartEstacoes = new StationChart(this);
+  ChartEstacoes->setMinimumHeight(220);
+  layout->addWidget(ChartEstacoes, 1);
+
+  auto* chartRow = new QHBoxLayout;
+  BitSalvarGrafico = MakeButton(this, "BitSalvarGrafico", QStringLiteral("Salvar &gráfico"), {0, 0, 110, 25});
+  BitImprimirGrafico = MakeButton(this, "BitImprimirGrafico", QStringLiteral("Imprimir gr&áfico"), {0, 0, 110, 25});
+  BitSalvarGrafico->setToolTip(QStringLiteral("Salva o gráfico como PNG, SVG ou PDF."));
+  BitImprimirGrafico->setToolTip(QStringLiteral("Imprime o gráfico na impressora padrão."));
+  chartRow->addWidget(BitSalvarGrafico);
+  chartRow->addWidget(BitImprimirGrafico);
+  chartRow->addStretch(1);
+  layout->addLayout(chartRow);
+
+  connect(BitSalvarGrafico, &QPushButton::clicked, this, &TAnalysis::BitSalvarGraficoClick);
+  connect(BitImprimirGrafico, &QPushButton::clicked, this, &TAnalysis::BitImprimirGraficoClick);
+
+  resize(440, 525);
+  setMinimumSize(360, 480);
+  // Laid out now, not at the first showing, so every control has its size
+  // from the start.
+  layout->activate();
+  for (QWidget* child : findChildren<QWidget*>())
+    if (child->layout()) child->layout()->activate();
+  ClearResult();
+}
+
+TAnalysis::Method TAnalysis::ChosenMethod() const {
+  return ComboMetodo->currentIndex() == 1 ? Method::Exact : Method::Classic;
+}
+
+void TAnalysis::ShowResult(const LineFigures& figures, const QHash<int, QString>& descriptions,
+                           std::optional<std::int32_t> provenLowerBound) {
+  values_["Soma"]->setText(Time(figures.taskTimeSum));
+  values_["Ciclo"]->setText(Time(figures.cycleTime));
+  values_["Minimo"]->setText(QString::number(figures.theoreticalMinimum));
+  values_["Limite"]->setText(provenLowerBound ? QString::number(*provenLowerBound) : QStringLiteral("—"));
+  values_["Estacoes"]->setText(QString::number(figures.stationsUsed));
+  values_["Eficiencia"]->setText(Percent(figures.efficiency));
+  values_["Atraso"]->setText(Percent(figures.balanceDelay));
+  values_["Ocioso"]->setText(Time(figures.idleTime));
+  values_["Maxima"]->setText(Time(figures.busiestStation));
+  values_["Suavidade"]->setText(Time(figures.smoothness));
+  ChartEstacoes->ShowStations(figures, descriptions);
+  BitSalvarGrafico->setEnabled(true);
+  BitImprimirGrafico->setEnabled(true);
+}
+
+void TAnalysis::ClearResult() {
+  for (QLabel* value : values_) value->clear();
+  ChartEstacoes->Clear();
+  StaticTextEstado->clear();
+  BitSalvarGrafico->setEnabled(false);
+  BitImprimirGrafico->setEnabled(false);
+}
+
+void TAnalysis::SetStatus(const QString& text) { StaticTextEstado->setText(text); }
+
+void TAnalysis::SetSearching(bool searching) {
+  ComboMetodo->setEnabled(!searching);
+  BitCancelar->setEnabled(searching);
+  const bool chart = !searching && !ChartEstacoes->IsEmpty();
+  BitSalvarGrafico->setEnabled(chart);
+  BitImprimirGrafico->setEnabled(chart);
+}
+
+QString TAnalysis::FigureText(const QString& key) const {
+  const QLabel* value = values_.value(key);
+  return value ? value->text() : QString();
+}
+
+void TAnalysis::BitSalvarGraficoClick() {
+  if (ChartEstacoes->IsEmpty()) return;
+  SaveRequest request;
+  request.proposedPath = lastSavePath_;
+  request.filters = {QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("Imagem SVG (*.svg)"),
+                     QStringLiteral("Documento PDF (*.pdf)")};
+  request.filterIndex = lastSaveFilter_;
+  const std::optional<SaveAnswer> answer = messages_.AskSavePath(this, request);
+  if (!answer) return;
+  lastSaveFilter_ = answer->filterIndex;
+  // The name's own extension chooses the format; without one, the filter
+  // does, and its extension is added.
+  static const char* const Extensions[] = {"png", "svg", "pdf"};
+  QString path = answer->path;
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  int format = -1;
+  for (int i = 0; i < 3; ++i)
+    if (suffix == QLatin1String(Extensions[i])) format = i;
+  if (format < 0) {
+    format = std::clamp(answer->filterIndex, 0, 2);
+    path += QLatin1Char('.') + QLatin1String(Extensions[format]);
+  }
+  lastSavePath_ = path;
+  if (!MayReplace(messages_, path)) return;
+  const QByteArray bytes = ChartEstacoes->Render(static_cast<ChartFormat>(format));
+  if (bytes.isEmpty() || !WriteFileAtomically(path.toStdString(), std::string_view(bytes.constData(),
+                                                                                     static_cast<std::size_t>(bytes.size())))) {
+    messages_.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(path));
+  }
+}
+
+void TAnalysis::BitImprimirGraficoClick() {
+  if (ChartEstacoes->IsEmpty() || !printer_.Print(ChartEstacoes->Render(ChartFormat::Pdf)))
+    messages_.SimpleMessage(QStringLiteral("Impossível imprimir!"));
+}
+
+}  // namespace balanceamento::ui

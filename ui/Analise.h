@@ -1,0 +1,76 @@
+#pragma once
+
+// The balancing window's companion panel, "Análise do balanceamento",
+// shown beside it (to its right) whenever it is shown: the choice of
+// method, the progress of an exact search with its "Cancelar", the line's
+// figures and the station-load chart, which can be saved and printed.
+//
+// It is a window of its own so that the balancing window keeps its designed
+// size, controls and focus order; it belongs to the balancing window, so it
+// stays usable while that one is shown modally. The balancing window runs
+// the methods; this panel only shows what it is given.
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include "line_figures.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace balanceamento::ui {
+
+class Messages;
+class Printer;
+class StationChart;
+
+class TAnalysis : public QWidget {
+  Q_OBJECT
+
+ public:
+  TAnalysis(QWidget* owner, Messages& messages, Printer& printer);
+
+  enum class Method { Classic = 0, Exact = 1 };
+  Method ChosenMethod() const;
+
+  QLabel* StaticTextMetodo;
+  QComboBox* ComboMetodo;
+  QLabel* StaticTextEstado;
+  QPushButton* BitCancelar;
+  StationChart* ChartEstacoes;
+  QPushButton* BitSalvarGrafico;
+  QPushButton* BitImprimirGrafico;
+
+  // The figures and the chart of a completed run. `provenLowerBound` is the
+  // exact method's bound, absent after a classic run.
+  void ShowResult(const LineFigures& figures, const QHash<int, QString>& descriptions,
+                  std::optional<std::int32_t> provenLowerBound);
+  // Empties the figures, the chart and the status line.
+  void ClearResult();
+  void SetStatus(const QString& text);
+  // While a search runs, only "Cancelar" can be used here.
+  void SetSearching(bool searching);
+  // The shown value of a figure, by its key ("Soma", "Ciclo", "Minimo",
+  // "Limite", "Estacoes", "Eficiencia", "Atraso", "Ocioso", "Maxima",
+  // "Suavidade").
+  QString FigureText(const QString& key) const;
+
+  void BitSalvarGraficoClick();
+  void BitImprimirGraficoClick();
+
+ signals:
+  // A search ended and its result is shown (tests wait for it).
+  void SearchFinished();
+
+ private:
+  Messages& messages_;
+  Printer& printer_;
+  QHash<QString, QLabel*> values_;
+  QString lastSavePath_;
+  int lastSaveFilter_ = 2;  // PDF
+};
+
+}  // namespace balanceamento::ui

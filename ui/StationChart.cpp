@@ -1,0 +1,227 @@
+#include "StationChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QBuffer>
+#include <QCursor>
+#include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStackedBarSeries>
+#include <QSvgGenerator>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "form_kit.h"
+
+namespace balanceamento::ui {
+namespace {
+
+// Neighbouring pieces of a bar take turns through these soft colours, so
+// each task stands apart from the next.
+const QColor PieceColours[] = {QColor(0x4e, 0x79, 0xa7), QColor(0xf2, 0x8e, 0x2b), QColor(0x59, 0xa1, 0x4f),
+                               QColor(0xed, 0xc9, 0x48), QColor(0xb0, 0x7a, 0xa1), QColor(0x76, 0xb7, 0xb2),
+                               QColor(0xff, 0x9d, 0xa7), QColor(0x9c, 0x75, 0x5f)};
+
+QString Number(double value) { return QString::number(value, 'f', 4); }
+
+// The size a saved or printed chart is drawn at, in pixels: wide enough for
+// 60 stations.
+constexpr QSize RenderSize(1200, 700);
+
+}  // namespace
+
+StationChart::StationChart(QWidget* parent) : QChartView(parent) {
+  setObjectName(QStringLiteral("ChartEstacoes"));
+  setRenderHint(QPainter::Antialiasing);
+  chart()->legend()->hide();
+  chart()->setMargins(QMargins(4, 4, 4, 4));
+  chart()->setTitleFont(SansSerif(12, FontStyle::Bold));
+  connect(chart(), &QChart::plotAreaChanged, this, [this] { PlaceLabels(); });
+}
+
+void StationChart::Clear() {
+  chart()->removeAllSeries();
+  for (QAbstractAxis* axis : chart()->axes()) {
+    chart()->removeAxis(axis);
+    delete axis;
+  }
+  for (Piece& piece : pieces_) delete piece.label;
+  pieces_.clear();
+  byLayer_.clear();
+  descriptions_.clear();
+  chart()->setTitle(QString());
+}
+
+void StationChart::ShowStations(const LineFigures& figures, const QHash<int, QString>& descriptions) {
+  Clear();
+  descriptions_ = descriptions;
+  const auto stations = static_cast<int>(figures.stations.size());
+  if (stations == 0) return;
+  chart()->setTitle(QStringLiteral("Carga das estações"));
+
+  std::size_t layers = 0;
+  for (const auto& tasks : figures.stations) layers = std::max(layers, tasks.size());
+  auto* bars = new QStackedBarSeries;
+  bars->setBarWidth(0.8);
+  byLayer_.assign(layers, std::vector<std::size_t>(static_cast<std::size_t>(stations), SIZE_MAX));
+  for (std::size_t layer = 0; layer < layers; ++layer) {
+    auto* set = new QBarSet(QString());
+    set->setColor(PieceColours[layer % std::size(PieceColours)]);
+    set->setBorderColor(Qt::white);
+    for (int s = 0; s < stations; ++s) {
+      const auto& tasks = figures.stations[static_cast<std::size_t>(s)];
+      if (layer < tasks.size()) {
+        Piece piece;
+        piece.station = s;
+        piece.place = static_cast<int>(layer);
+        piece.task = tasks[layer];
+        for (std::size_t below = 0; below < layer; ++below) piece.base += static_cast<double>(tasks[below].time);
+        byLayer_[layer][static_cast<std::size_t>(s)] = pieces_.size();
+        pieces_.push_back(piece);
+        set->append(static_cast<double>(tasks[layer].time));
+      } else {
+        set->append(0.0);
+      }
+    }
+    connect(set, &QBarSet::hovered, this, [this, layer](bool inside, int station) {
+      if (inside) QToolTip::showText(QCursor::pos(), PieceToolTip(station, static_cast<int>(layer)), this);
+      else QToolTip::hideText();
+    });
+    bars->append(set);
+  }
+  chart()->addSeries(bars);
+
+  QStringList names;
+  for (int s = 1; s <= stations; ++s) names << QString::number(s);
+  auto* stationAxis = new QBarCategoryAxis;
+  stationAxis->append(names);
+  stationAxis->setTitleText(QStringLiteral("Estação"));
+  QFont axisFont = SansSerif(stations > 30 ? 9 : 11);
+  stationAxis->setLabelsFont(axisFont);
+  if (stations > 30) stationAxis->setLabelsAngle(-90);
+  chart()->addAxis(stationAxis, Qt::AlignBottom);
+  bars->attachAxis(stationAxis);
+
+  const double busiest = figures.stationTimes.empty()
+                             ? 0.0
+                             : *std::max_element(figures.stationTimes.begin(), figures.stationTimes.end());
+  auto* timeAxis = new QValueAxis;
+  timeAxis->setRange(0, std::max(figures.cycleTime, busiest) * 1.1);
+  timeAxis->setTitleText(QStringLiteral("Tempo"));
+  timeAxis->setLabelsFont(SansSerif(11));
+  timeAxis->applyNiceNumbers();
+  chart()->addAxis(timeAxis, Qt::AlignLeft);
+  bars->attachAxis(timeAxis);
+
+  // The cycle time across every bar, on an axis of its own that spans the
+  // same width as the stations.
+  auto* cycle = new QLineSeries;
+  cycle->setName(QStringLiteral("Tempo de ciclo"));
+  cycle->append(-0.5, figures.cycleTime);
+  cycle->append(stations - 0.5, figures.cycleTime);
+  QPen pen(QColor(0xc0, 0x00, 0x00));
+  pen.setWidth(2);
+  pen.setStyle(Qt::DashLine);
+  cycle->setPen(pen);
+  chart()->addSeries(cycle);
+  auto* lineAxis = new QValueAxis;
+  lineAxis->setRange(-0.5, stations - 0.5);
+  lineAxis->setVisible(false);
+  chart()->addAxis(lineAxis, Qt::AlignBottom);
+  cycle->attachAxis(lineAxis);
+  cycle->attachAxis(timeAxis);
+
+  for (Piece& piece : pieces_) {
+    piece.label = new QGraphicsSimpleTextItem(QString::number(piece.task.taskNumber), chart());
+    piece.label->setFont(SansSerif(10));
+    piece.label->setBrush(Qt::white);
+    piece.label->setZValue(10);
+    piece.label->setAcceptHoverEvents(false);
+  }
+  PlaceLabels();
+}
+
+void StationChart::PlaceLabels() {
+  if (pieces_.empty() || chart()->series().isEmpty()) return;
+  QAbstractSeries* bars = chart()->series().constFirst();
+  const QPointF origin = chart()->mapToPosition(QPointF(0, 0), bars);
+  const QPointF next = chart()->mapToPosition(QPointF(1, 0), bars);
+  const double barWidth = std::abs(next.x() - origin.x()) * 0.8;
+  for (Piece& piece : pieces_) {
+    const QPointF bottom = chart()->mapToPosition(QPointF(piece.station, piece.base), bars);
+    const QPointF top =
+        chart()->mapToPosition(QPointF(piece.station, piece.base + static_cast<double>(piece.task.time)), bars);
+    const QRectF text = piece.label->boundingRect();
+    const double height = std::abs(bottom.y() - top.y());
+    // Only where the number fits inside its piece.
+    const bool fits = text.width() + 2 <= barWidth && text.height() <= height;
+    piece.label->setVisible(fits);
+    if (fits) piece.label->setPos(bottom.x() - text.width() / 2, (bottom.y() + top.y()) / 2 - text.height() / 2);
+  }
+}
+
+QString StationChart::PieceToolTip(int station, int place) const {
+  if (place < 0 || static_cast<std::size_t>(place) >= byLayer_.size() || station < 0 ||
+      static_cast<std::size_t>(station) >= byLayer_[static_cast<std::size_t>(place)].size())
+    return QString();
+  const std::size_t index = byLayer_[static_cast<std::size_t>(place)][static_cast<std::size_t>(station)];
+  if (index == SIZE_MAX) return QString();
+  const Piece& piece = pieces_[index];
+  QString text = QStringLiteral("Processo %1").arg(piece.task.taskNumber);
+  const QString description = descriptions_.value(piece.task.taskNumber);
+  if (!description.isEmpty()) text += QStringLiteral(": ") + description;
+  text += QStringLiteral("\nTempo = %1\nEstação %2").arg(Number(static_cast<double>(piece.task.time))).arg(station + 1);
+  return text;
+}
+
+QByteArray StationChart::Render(ChartFormat format) {
+  // Drawn at a fixed size, then the view goes back to the window's size.
+  const QSize shown = size();
+  resize(RenderSize);
+  PlaceLabels();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  switch (format) {
+    case ChartFormat::Png: {
+      QImage image(RenderSize, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      render(&painter);
+      painter.end();
+      image.save(&buffer, "PNG");
+      break;
+    }
+    case ChartFormat::Svg: {
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setSize(RenderSize);
+      svg.setViewBox(QRect(QPoint(0, 0), RenderSize));
+      svg.setTitle(QStringLiteral("Carga das estações"));
+      QPainter painter(&svg);
+      render(&painter);
+      break;
+    }
+    case ChartFormat::Pdf: {
+      QPdfWriter pdf(&buffer);
+      pdf.setTitle(QStringLiteral("Carga das estações"));
+      pdf.setPageSize(QPageSize(QPageSize::A4));
+      pdf.setPageOrientation(QPageLayout::Landscape);
+      pdf.setResolution(150);
+      QPainter painter(&pdf);
+      render(&painter, QRectF(painter.viewport()), QRect(QPoint(0, 0), RenderSize), Qt::KeepAspectRatio);
+      break;
+    }
+  }
+  resize(shown);
+  PlaceLabels();
+  return bytes;
+}
+
+}  // namespace balanceamento::ui
