@@ -270,8 +270,8 @@ void Derive(Graph& g) {
 }
 
 // Both directions of the problem's line; with `fitShares`, the costlier
-// shares bound too (all shares zero otherwise).
-std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem, bool fitShares) {
+// shares bound too (all shares zero otherwise, or when stopped meanwhile).
+std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem, bool fitShares, const Stopper* stop = nullptr) {
   const int n = static_cast<int>(problem.times.size());
   const auto u = [](int i) { return static_cast<std::size_t>(i); };
 
@@ -304,7 +304,7 @@ std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem, bool fitShares)
 
   const std::vector<std::int64_t> times = BoundTimes(problem.times, problem.capacity);
   StationShares shares;
-  if (fitShares) shares = FitStationShares(times, problem.capacity);
+  if (fitShares) shares = FitStationShares(times, problem.capacity, [stop] { return stop && stop->Due(); });
   else shares.shares.assign(u(n), 0);
   Graph forward, reverse;
   for (Graph* g : {&forward, &reverse}) {
@@ -1004,7 +1004,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     // which costs more to set up. The memories hold facts about states and
     // stay valid with the sharper bounds.
     if (round == 1) {
-      both = BuildGraphs(problem, true);
+      both = BuildGraphs(problem, true, &stop);
       lower = std::max({lower, RootLowerBound(forward), RootLowerBound(reverse)});
       startSearches();
       if (lower >= upper) break;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "parameters.h"
+
 namespace balanceamento {
 
 LineFigures FiguresOf(const BestSolution& best, double cycleTime) {
@@ -39,7 +41,17 @@ LineFigures FiguresOf(const BestSolution& best, double cycleTime) {
 }
 
 double NominalCycleTime(float cycleTimeWithMargin) {
-  return std::round((static_cast<double>(cycleTimeWithMargin) - 0.00001) * 1e5) / 1e5;
+  // The shortest decimal that gives this CycleTime once the margin is added
+  // (a large float absorbs the margin, so the value itself may be it).
+  const double withMargin = static_cast<double>(cycleTimeWithMargin);
+  double scale = 1;
+  for (int decimals = 0; decimals <= 6; ++decimals, scale *= 10) {
+    for (const double base : {withMargin - 0.00001, withMargin}) {
+      const double candidate = std::round(base * scale) / scale;
+      if (CycleTimeWithMargin(static_cast<float>(candidate)) == cycleTimeWithMargin) return candidate;
+    }
+  }
+  return withMargin - 0.00001;
 }
 
 }  // namespace balanceamento

@@ -36,7 +36,8 @@ struct LineFigures {
 LineFigures FiguresOf(const BestSolution& best, double cycleTime);
 
 // The user's cycle time from a run's CycleTime, which carries the margin of
-// 0.00001 in a 32-bit float: the value less the margin, to five decimals.
+// 0.00001 in a 32-bit float: the shortest decimal (up to six places) that
+// gives that CycleTime.
 double NominalCycleTime(float cycleTimeWithMargin);
 
 }  // namespace balanceamento

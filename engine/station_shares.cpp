@@ -172,7 +172,8 @@ std::int64_t MostShares(const std::vector<std::int64_t>& times, const std::vecto
   return ShareKnapsack().Solve(times, shares, capacity, cap).shares;
 }
 
-StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int64_t capacity) {
+StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int64_t capacity,
+                               const std::function<bool()>& stopped) {
   StationShares result;
   result.shares.assign(times.size(), 0);
   // Tasks of no time cost no station; the others by distinct time.
@@ -212,6 +213,7 @@ StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int6
   for (int pivots = 0, priced = 0; pivots < MaxPivots && priced < MaxPricings; ++pivots) {
     const std::vector<double> y = lp.Duals();
     if (lp.ImproveWithKnown(y)) continue;
+    if (stopped && stopped()) return result;
     // The station that the current prices value most, if above one station.
     ++priced;
     const Fullest fullest = knapsack.Solve(times, sharesOf(y), capacity, 2 * Unit);

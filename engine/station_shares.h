@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace balanceamento {
@@ -17,8 +18,10 @@ struct StationShares {
 // Shares from the dual of the fractional bin-packing bound, found by column
 // generation. A station's most shares are checked exactly at the end, so the
 // shares are valid even where the floating-point search settles early; they
-// are all zero where it finds nothing useful.
-StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int64_t capacity);
+// are all zero where it finds nothing useful, or when `stopped` says so
+// while it works (checked before each pricing).
+StationShares FitStationShares(const std::vector<std::int64_t>& times, std::int64_t capacity,
+                               const std::function<bool()>& stopped = {});
 
 // The most shares the tasks of one station can hold, counted up to `cap`.
 std::int64_t MostShares(const std::vector<std::int64_t>& times, const std::vector<std::int64_t>& shares,

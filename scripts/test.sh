@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds everything and runs every test: the suite, the same suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a minute of
-# fuzzing per fuzz target. Installs the Debian packages it needs when they
-# are missing.
+# Builds everything and runs every test: the suite, the other build types,
+# the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the tests of the code that runs on several threads under ThreadSanitizer,
+# then a minute of fuzzing per fuzz target. Installs the Debian packages it
+# needs when they are missing.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/steps.sh
@@ -43,6 +44,17 @@ cmake --build build-asan
 step "rodar os testes com os sanitizadores (build-asan/)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j 2
+
+echo "== tests of the background search under ThreadSanitizer"
+step "compilar com o ThreadSanitizer (build-tsan/)"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DBALANCEAMENTO_TSAN=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
+cmake --build build-tsan --target unit_tests ui_tests
+step "rodar os testes de threads com o ThreadSanitizer (build-tsan/)"
+# The tests whose code runs on more than one thread: the worker of the exact
+# search, the work directory's lock, and runs beside other operations.
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j 2 \
+  -R "ExactStop|ExactJob|ExactPanel|WorkLock|Beside"
 
 echo "== fuzzing"
 step "fuzzing (scripts/fuzz.sh)"

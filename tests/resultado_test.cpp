@@ -3,21 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <atomic>
 #include <memory>
 #include <thread>
 
 #include "Abrir.h"
+#include "Analise.h"
+#include "StationChart.h"
 #include "FileBrowserGroup.h"
 #include "Parametros.h"
 #include "Principal.h"
 #include "balancing_run.h"
 #include "balancing_state.h"
 #include "capturing_printer.h"
+#include "parameters.h"
 #include "random.h"
 #include "recording_messages.h"
 #include "scripted_draws.h"
@@ -354,6 +359,178 @@ TEST_F(MainCommandsTest, EditingALineAlwaysStartsWithFourEmptyColumns) {
   });
   principal.BitAbrir->click();
   EXPECT_EQ(shown, (QStringList{"", "", "", ""}));
+}
+
+// The companion panel: the exact method, its progress and cancel, the
+// figures and the chart.
+class ExactPanelTest : public ResultadoTest {
+ protected:
+  ExactPanelTest() {
+    // ARC111 at 11570 under a line file's name: its first assignment has 14
+    // stations, the bounds say 13, and finding 13 takes most of a second.
+    WriteFile(lines / "arc111.txt", ReadFile(std::string(SCHOLL_DATA_DIR) + "/ARC111.IN2"));
+    results.Browser->RefreshFileList();
+    results.Analise->ComboMetodo->setCurrentIndex(1);
+  }
+  // Waits for the search through the panel's signal, never by sleeping.
+  void WaitForSearch() {
+    if (!results.Searching()) return;
+    QSignalSpy finished(results.Analise, &ui::TAnalysis::SearchFinished);
+    ASSERT_TRUE(finished.wait(60000));
+  }
+  QString Status() const { return results.Analise->StaticTextEstado->text(); }
+  std::vector<QPushButton*> Commands() const {
+    return {results.BitBalancear, results.BitLimpar, results.BitSalvar, results.BitImprimir};
+  }
+};
+
+TEST_F(ExactPanelTest, AnExactRunShowsTheProvenMinimumWithItsFiguresAndChart) {
+  ASSERT_EQ(results.Analise->ChosenMethod(), ui::TAnalysis::Method::Exact);
+  Run("exemplo.txt");
+  ASSERT_TRUE(results.Searching());
+  for (QPushButton* command : Commands()) EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+  EXPECT_TRUE(results.Analise->BitCancelar->isEnabled());
+  EXPECT_FALSE(results.Analise->ComboMetodo->isEnabled());
+  WaitForSearch();
+
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Status(), "Mínimo provado: 2 estações.");
+  const std::string report = results.MemoResultado->toPlainText().toStdString();
+  EXPECT_EQ(report.size(), ExampleReport.size());
+  EXPECT_EQ(ReadFile(work.ResultsFile()), report);
+  EXPECT_EQ(results.ResultAvailable, 1);
+  EXPECT_FALSE(ColumnFilesExist(work));
+  for (QPushButton* command : Commands()) EXPECT_TRUE(command->isEnabled());
+  EXPECT_FALSE(results.Analise->BitCancelar->isEnabled());
+
+  const std::pair<const char*, const char*> figures[] = {
+      {"Soma", "20.0000"},     {"Ciclo", "10.0000"},   {"Minimo", "2"},       {"Limite", "2"},
+      {"Estacoes", "2"},       {"Eficiencia", "100.00 %"}, {"Atraso", "0.00 %"}, {"Ocioso", "0.0000"},
+      {"Maxima", "10.0000"},   {"Suavidade", "0.0000"}};
+  for (const auto& [key, text] : figures) EXPECT_EQ(results.Analise->FigureText(key), text) << key;
+  ASSERT_FALSE(results.Analise->ChartEstacoes->IsEmpty());
+  EXPECT_EQ(results.Analise->ChartEstacoes->PieceToolTip(1, 0).section('\n', 1, 1), "Tempo = 5.0000");
+
+  // The report can be printed as after a classic run, and "Limpar" takes
+  // the figures and the chart with the report.
+  results.BitImprimir->click();
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_TRUE(printer.jobs[0].contains(QByteArray::fromStdString(report)));
+  results.BitLimpar->click();
+  EXPECT_TRUE(results.Analise->FigureText("Estacoes").isEmpty());
+  EXPECT_TRUE(results.Analise->ChartEstacoes->IsEmpty());
+}
+
+TEST_F(ExactPanelTest, ClassicRunsShowTheirFiguresAndAFailedRunClearsThemWithTheReport) {
+  results.Analise->ComboMetodo->setCurrentIndex(0);
+  Run("exemplo.txt");
+  EXPECT_FALSE(results.Searching());
+  EXPECT_EQ(results.MemoResultado->toPlainText().toStdString(), ExampleReport);
+  EXPECT_EQ(results.Analise->FigureText("Estacoes"), "2");
+  EXPECT_EQ(results.Analise->FigureText("Limite"), "—");
+  EXPECT_EQ(results.Analise->ChartEstacoes->PieceToolTip(0, 0), "Processo 3: C\nTempo = 6.0000\nEstação 1");
+
+  Run("ciclo.txt");
+  EXPECT_TRUE(results.MemoResultado->toPlainText().isEmpty());
+  EXPECT_TRUE(results.Analise->FigureText("Estacoes").isEmpty());
+  EXPECT_TRUE(results.Analise->ChartEstacoes->IsEmpty());
+}
+
+TEST_F(ExactPanelTest, CancellingKeepsTheBestAssignmentFoundAndSaysItIsNotProven) {
+  results.CycleTime = CycleTimeWithMargin(11570);
+  Run("arc111.txt");
+  ASSERT_TRUE(results.Searching());
+  results.Analise->BitCancelar->click();
+  WaitForSearch();
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Status(), "Melhor solução encontrada: 14 estações; limite inferior: 13.");
+  EXPECT_EQ(results.Analise->FigureText("Estacoes"), "14");
+  EXPECT_EQ(results.Analise->FigureText("Limite"), "13");
+  EXPECT_TRUE(results.MemoResultado->toPlainText().contains("Estacao 14:"));
+  EXPECT_EQ(ReadFile(work.ResultsFile()), results.MemoResultado->toPlainText().toStdString());
+}
+
+TEST_F(ExactPanelTest, ClosingTheWindowDuringASearchStopsItAndWritesNothing) {
+  results.CycleTime = CycleTimeWithMargin(11570);
+  results.show();
+  EXPECT_TRUE(results.Analise->isVisible());
+  Run("arc111.txt");
+  ASSERT_TRUE(results.Searching());
+  results.reject();
+  EXPECT_FALSE(results.Searching());
+  EXPECT_FALSE(results.Analise->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(work.ResultsFile()));
+  for (QPushButton* command : Commands()) EXPECT_TRUE(command->isEnabled());
+}
+
+TEST_F(ExactPanelTest, TimesTheExactMethodCannotCountAreRefusedWithTheBatchToolsMessage) {
+  WriteFile(lines / "decimais.txt", "1\tA\t0.1234567\t-\n\n");
+  results.Browser->RefreshFileList();
+  Run("decimais.txt");
+  WaitForSearch();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, ShownMessage::Kind::Simple);
+  EXPECT_EQ(messages.shown[0].text, "O método exato requer tempos não negativos com no máximo seis casas decimais.");
+  EXPECT_EQ(results.ResultAvailable, 0);
+
+  // Other failures keep the classic run's messages.
+  messages.shown.clear();
+  Run("ciclo.txt");
+  WaitForSearch();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].caption, "Aviso: Linha de montagem inválida!!!");
+}
+
+TEST_F(ExactPanelTest, SavingTheChartWritesTheChosenFormat) {
+  Run("exemplo.txt");
+  WaitForSearch();
+  const std::pair<const char*, QByteArray> formats[] = {
+      {"grafico.png", QByteArray("\x89PNG")}, {"grafico.svg", QByteArray("<?xml")}, {"grafico.pdf", QByteArray("%PDF")}};
+  for (const auto& [name, magic] : formats) {
+    messages.saveAnswers.push_back({QString::fromStdString((directory / name).string()), 0});
+    results.Analise->BitSalvarGrafico->click();
+    EXPECT_TRUE(QByteArray::fromStdString(ReadFile(directory / name)).startsWith(magic)) << name;
+  }
+  // Without an extension the filter chooses, and its extension is added.
+  messages.saveAnswers.push_back({QString::fromStdString((directory / "sem").string()), 2});
+  results.Analise->BitSalvarGrafico->click();
+  EXPECT_TRUE(QByteArray::fromStdString(ReadFile(directory / "sem.pdf")).startsWith("%PDF"));
+  EXPECT_TRUE(messages.shown.empty());
+
+  results.Analise->BitImprimirGrafico->click();
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_TRUE(printer.jobs[0].startsWith("%PDF"));
+  printer.fails = true;
+  results.Analise->BitImprimirGrafico->click();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Impossível imprimir!");
+}
+
+TEST_F(MainCommandsTest, TheExactMethodNeedsNoIterations) {
+  results.Analise->ComboMetodo->setCurrentIndex(1);
+  // The parameters dialog lets an empty number of iterations pass...
+  WhenModalShows([this](QDialog& dialog) {
+    parametro.EditTC->setText("10");
+    static_cast<ui::TParametro&>(dialog).BitOK->click();
+  });
+  principal.BitEntrada->click();
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(parametro.EditTC->text(), "10");
+  // ...and the main window opens the balancing window without one.
+  bool opened = false;
+  WhenModalShows([&](QDialog& dialog) {
+    opened = &dialog == &results;
+    dialog.close();
+  });
+  principal.BitCalculo->click();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(messages.shown.empty());
+
+  // With the classic method both checks stand.
+  results.Analise->ComboMetodo->setCurrentIndex(0);
+  principal.BitCalculo->click();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Insuficiência de parâmetros para realizar balanceamento.");
 }
 
 }  // namespace

@@ -50,7 +50,10 @@ TParametro::TParametro(Messages& messages) : messages_(messages) {
 }
 
 void TParametro::BitOKClick() {
-  if (ParametersValid(EditTC->text().toStdString(), EditNI->text().toStdString())) return;
+  const bool skipIterations = IterationsOptional && EditNI->text().isEmpty();
+  // Any valid count stands in for the one not needed.
+  const std::string iterations = skipIterations ? std::string("1") : EditNI->text().toStdString();
+  if (ParametersValid(EditTC->text().toStdString(), iterations)) return;
   messages_.SystemMessageBox(FromText(TextInvalidParameter), QStringLiteral("Aviso!!!"), BoxFlags::IconWarning);
   EditTC->setText(QString());
   EditNI->setText(QString());

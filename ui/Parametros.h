@@ -27,6 +27,10 @@ class TParametro : public QDialog {
   // OK (or Enter): both values must be positive, else one warning and both
   // fields emptied. The dialog closes either way.
   void BitOKClick();
+
+  // Set while the exact method is chosen, which needs no iterations: an
+  // empty number of iterations then passes the check.
+  bool IterationsOptional = false;
   // Cancela (or Esc): both fields emptied.
   void BitCancelaClick();
 

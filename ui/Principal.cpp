@@ -1,5 +1,7 @@
 #include "Principal.h"
 
+#include "Analise.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,14 +101,21 @@ void TFormPrincipal::BitEntradaClick() {
   if (!windows_.Parametro) return;
   windows_.Parametro->EditTC->setText(QString());
   windows_.Parametro->EditNI->setText(QString());
+  windows_.Parametro->IterationsOptional = ExactMethodChosen();
   windows_.Parametro->exec();
+}
+
+bool TFormPrincipal::ExactMethodChosen() const {
+  return windows_.Results && windows_.Results->Analise->ChosenMethod() == TAnalysis::Method::Exact;
 }
 
 void TFormPrincipal::BitCalculoClick() {
   if (!windows_.Parametro || !windows_.Results) return;
   // Only emptiness is checked here; the parameters dialog checks the values.
+  // The exact method needs no number of iterations.
   const QString cycleText = windows_.Parametro->EditTC->text();
-  if (cycleText.isEmpty() || windows_.Parametro->EditNI->text().isEmpty()) {
+  const bool iterationsNeeded = !ExactMethodChosen();
+  if (cycleText.isEmpty() || (iterationsNeeded && windows_.Parametro->EditNI->text().isEmpty())) {
     messages_.SystemMessageBox(FromText(TextInsufficientParameters), QStringLiteral("Aviso!!!"), BoxFlags::IconWarning);
     return;
   }
@@ -115,6 +124,7 @@ void TFormPrincipal::BitCalculoClick() {
   results.CycleTime = CycleTimeWithMargin(results.CycleTime);
   results.IterationCount = ConvertIterationCount(windows_.Parametro->EditNI->text().toStdString());
   results.MemoResultado->clear();
+  results.Analise->ClearResult();
   results.Browser->RefreshFileList();
   results.exec();
 }

@@ -62,6 +62,9 @@ class TFormPrincipal : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The method chosen in the balancing window's panel is the exact one.
+  bool ExactMethodChosen() const;
+
   ProgramWindows& windows_;
   Messages& messages_;
 };

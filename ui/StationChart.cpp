@@ -96,16 +96,26 @@ void StationChart::ShowStations(const LineFigures& figures, const QHash<int, QSt
   }
   chart()->addSeries(bars);
 
+  // The bars stand on a category axis, which is hidden: its labels would
+  // crowd with many stations. A value axis over the same width numbers the
+  // stations instead, every one or every fifth or tenth.
   QStringList names;
   for (int s = 1; s <= stations; ++s) names << QString::number(s);
-  auto* stationAxis = new QBarCategoryAxis;
-  stationAxis->append(names);
+  auto* categories = new QBarCategoryAxis;
+  categories->append(names);
+  categories->setVisible(false);
+  chart()->addAxis(categories, Qt::AlignBottom);
+  bars->attachAxis(categories);
+  auto* stationAxis = new QValueAxis;
+  stationAxis->setRange(0.5, stations + 0.5);
+  stationAxis->setTickType(QValueAxis::TicksDynamic);
+  stationAxis->setTickAnchor(stations > 20 ? 0 : 1);
+  stationAxis->setTickInterval(stations <= 20 ? 1 : stations <= 100 ? 5 : 10);
+  stationAxis->setLabelFormat(QStringLiteral("%d"));
+  stationAxis->setLabelsFont(SansSerif(11));
+  stationAxis->setGridLineVisible(false);
   stationAxis->setTitleText(QStringLiteral("Estação"));
-  QFont axisFont = SansSerif(stations > 30 ? 9 : 11);
-  stationAxis->setLabelsFont(axisFont);
-  if (stations > 30) stationAxis->setLabelsAngle(-90);
   chart()->addAxis(stationAxis, Qt::AlignBottom);
-  bars->attachAxis(stationAxis);
 
   const double busiest = figures.stationTimes.empty()
                              ? 0.0
@@ -118,22 +128,17 @@ void StationChart::ShowStations(const LineFigures& figures, const QHash<int, QSt
   chart()->addAxis(timeAxis, Qt::AlignLeft);
   bars->attachAxis(timeAxis);
 
-  // The cycle time across every bar, on an axis of its own that spans the
-  // same width as the stations.
+  // The cycle time across every bar.
   auto* cycle = new QLineSeries;
   cycle->setName(QStringLiteral("Tempo de ciclo"));
-  cycle->append(-0.5, figures.cycleTime);
-  cycle->append(stations - 0.5, figures.cycleTime);
+  cycle->append(0.5, figures.cycleTime);
+  cycle->append(stations + 0.5, figures.cycleTime);
   QPen pen(QColor(0xc0, 0x00, 0x00));
   pen.setWidth(2);
   pen.setStyle(Qt::DashLine);
   cycle->setPen(pen);
   chart()->addSeries(cycle);
-  auto* lineAxis = new QValueAxis;
-  lineAxis->setRange(-0.5, stations - 0.5);
-  lineAxis->setVisible(false);
-  chart()->addAxis(lineAxis, Qt::AlignBottom);
-  cycle->attachAxis(lineAxis);
+  cycle->attachAxis(stationAxis);
   cycle->attachAxis(timeAxis);
 
   for (Piece& piece : pieces_) {
