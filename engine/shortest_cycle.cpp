@@ -1,0 +1,106 @@
+#include "shortest_cycle.h"
+
+#include <algorithm>
+#include <cassert>
+#include <numeric>
+
+namespace balanceamento {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The first time given to a whole search at one cycle time, in seconds:
+// short, so that one hard cycle time does not hold up the others.
+constexpr double InitialSlice = 0.05;
+
+// The busiest station of an assignment.
+std::int64_t BusiestStation(const ExactProblem& problem, const ExactSolution& solution) {
+  std::int64_t busiest = 0;
+  for (const auto& station : solution.stations) {
+    std::int64_t load = 0;
+    for (std::int32_t task : station) load += problem.times[static_cast<std::size_t>(task)];
+    busiest = std::max(busiest, load);
+  }
+  return busiest;
+}
+
+}  // namespace
+
+CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, const ExactLimits& limits,
+                          const std::function<void(const CycleProgress&)>& progress) {
+  assert(stations >= 1);
+  CycleSearch search;
+  const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
+  const std::int64_t longest =
+      problem.times.empty() ? 0 : *std::max_element(problem.times.begin(), problem.times.end());
+  // No time limit: a deadline that never comes.
+  const Clock::time_point deadline =
+      limits.timeLimit ? Clock::now() + std::chrono::duration_cast<Clock::duration>(*limits.timeLimit)
+                       : Clock::time_point::max();
+  const auto stopped = [&] { return limits.stop.stop_requested() || Clock::now() >= deadline; };
+
+  // Every cycle time below `low` is too short; `high` fits, with `solution`.
+  std::int64_t low = std::max({longest, (total + stations - 1) / stations, std::int64_t{1}});
+  std::int64_t high = std::max(total, low);
+  ExactProblem at = problem;
+  at.capacity = high;
+  {
+    // One station for everything, or each task alone: fits at the total.
+    std::stop_source now;
+    now.request_stop();
+    ExactLimits quick;
+    quick.stop = now.get_token();
+    search.solution = SolveExactly(at, quick);
+    high = std::max(low, BusiestStation(problem, search.solution));
+  }
+  auto report = [&] {
+    if (progress) progress({high, low});
+  };
+  report();
+
+  // Cycle times whose search runs out of its slice stay open for now: the
+  // next tries go above them, where an assignment is easier to find, and
+  // when none is left the slices double and the open ones are tried again.
+  double slice = InitialSlice;
+  std::int64_t tryFrom = low;
+  while (low < high && !stopped()) {
+    if (tryFrom >= high) {
+      tryFrom = low;
+      slice *= 2;
+    }
+    const std::int64_t middle = tryFrom + (high - tryFrom) / 2;
+    at.capacity = middle;
+    // A quick probe first: priority rules and root bounds.
+    std::stop_source now;
+    now.request_stop();
+    ExactLimits probe;
+    probe.stop = now.get_token();
+    probe.memoryEntries = limits.memoryEntries;
+    ExactSolution answer = SolveExactly(at, probe);
+    if (static_cast<std::int64_t>(answer.stations.size()) > stations && answer.lowerBound <= stations) {
+      // Open: the whole search decides, within its slice and the limits.
+      ExactLimits full;
+      full.stop = limits.stop;
+      full.memoryEntries = limits.memoryEntries;
+      const auto left = std::chrono::duration<double>(deadline - Clock::now());
+      full.timeLimit = std::min(std::chrono::duration<double>(slice), left);
+      answer = SolveExactly(at, full);
+    }
+    if (static_cast<std::int64_t>(answer.stations.size()) <= stations) {
+      high = BusiestStation(problem, answer);
+      search.solution = std::move(answer);
+    } else if (answer.lowerBound > stations) {
+      low = middle + 1;
+      tryFrom = std::max(tryFrom, low);
+    } else {
+      tryFrom = middle + 1;
+    }
+    report();
+  }
+  search.cycle = high;
+  search.lowerBound = low;
+  search.proven = low == high;
+  return search;
+}
+
+}  // namespace balanceamento

@@ -1,0 +1,41 @@
+#pragma once
+
+// The shortest cycle time for a given number of stations: the least cycle
+// time C at which every task fits into at most M stations, precedence kept,
+// with an assignment that reaches it. C is always the time of some
+// station's tasks, so it is exact in the exact method's whole units.
+//
+// Method: C lies between the lower bounds (the longest task, ⌈Σt / M⌉) and
+// the total time. Bisection narrows that range with the exact solver as the
+// test "do the tasks fit into M stations at cycle C?": first a quick probe
+// (the solver's priority rules and root bounds only), which settles most
+// cycle times; when it cannot, the whole search. An assignment found at C
+// lowers the upper end to its busiest station; a proof that more than M
+// stations are needed at C raises the lower end above C.
+
+#include <cstdint>
+
+#include "exact_solver.h"
+
+namespace balanceamento {
+
+struct CycleSearch {
+  std::int64_t cycle = 0;       // the best cycle time found: `solution` fits into it
+  std::int64_t lowerBound = 0;  // no cycle time below it fits M stations
+  bool proven = false;          // cycle == lowerBound
+  ExactSolution solution;       // at most M stations, none above `cycle`
+};
+
+// The search's state as it goes, in the problem's units.
+struct CycleProgress {
+  std::int64_t cycle = 0;
+  std::int64_t lowerBound = 0;
+};
+
+// `problem`'s capacity is not used; `stations` is at least 1. The limits'
+// time limit and stop apply to the whole search; its progress callback is
+// not called (use `progress`).
+CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, const ExactLimits& limits = {},
+                          const std::function<void(const CycleProgress&)>& progress = {});
+
+}  // namespace balanceamento
