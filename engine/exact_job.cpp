@@ -10,6 +10,13 @@ ExactJob::ExactJob(WorkDirectory work, std::filesystem::path lineFile, float cyc
       cycleTime_(cycleTime),
       thread_([this](std::stop_token stop) { Work(std::move(stop)); }) {}
 
+ExactJob::ExactJob(WorkDirectory work, std::filesystem::path lineFile, Stations stations)
+    : work_(std::move(work)),
+      lineFile_(std::move(lineFile)),
+      cycleTime_(0),
+      stations_(stations.count),
+      thread_([this](std::stop_token stop) { Work(std::move(stop)); }) {}
+
 ExactJob::~ExactJob() {
   Abandon();
   // The jthread joins here.
@@ -29,7 +36,47 @@ ExactJob::Progress ExactJob::CurrentProgress() const {
   return progress;
 }
 
+void ExactJob::SearchStations(std::stop_token stop) {
+  StationsLoad load;
+  {
+    const WorkLock lock(work_);
+    if (lock.Held()) {
+      SplitResult split = SplitLineOrIn2File(work_, lineFile_);
+      descriptions_ = std::move(split.descriptions);
+      load = LoadForStations(*state_, work_, split);
+    } else {
+      load.run.result.outcome = RunOutcome::LineFileUnavailable;
+    }
+  }
+  run_ = load.run;
+  if (run_.result.Completed() && run_.timesSupported) {
+    {
+      const std::lock_guard lock(progressMutex_);
+      progress_.searching = true;
+    }
+    ExactLimits limits;
+    limits.stop = stop;
+    const CycleSearch search = SearchForStations(load, stations_, limits, [this](float cycle, float lowerBound) {
+      const std::lock_guard lock(progressMutex_);
+      progress_.cycle = cycle;
+      progress_.cycleLowerBound = lowerBound;
+    });
+    if (abandoned_) {
+      run_.result.outcome = RunOutcome::ReportNotWritten;  // nobody reads it
+    } else {
+      const WorkLock lock(work_);
+      if (lock.Held()) StoreStationsSolution(*state_, work_, load, search, run_);
+      else run_.result.outcome = RunOutcome::ReportNotWritten;
+    }
+  }
+  finished_.store(true, std::memory_order_release);
+}
+
 void ExactJob::Work(std::stop_token stop) {
+  if (stations_ > 0) {
+    SearchStations(std::move(stop));
+    return;
+  }
   ExactLoad load;
   {
     const WorkLock lock(work_);

@@ -28,6 +28,12 @@ class ExactJob {
   // Starts the run of the line file (a line file or an ".IN2" file) at the
   // cycle time (the user's value plus the margin), with no time limit.
   ExactJob(WorkDirectory work, std::filesystem::path lineFile, float cycleTime);
+  // Starts the search for the shortest cycle time with `stations` stations
+  // (at least 1) instead.
+  struct Stations {
+    std::int32_t count = 1;
+  };
+  ExactJob(WorkDirectory work, std::filesystem::path lineFile, Stations stations);
   // Abandons a run still going (see Abandon) and waits for its thread.
   ~ExactJob();
   ExactJob(const ExactJob&) = delete;
@@ -43,6 +49,8 @@ class ExactJob {
     bool searching = false;          // the line is loaded and the search runs
     std::int32_t stations = 0;       // of the best assignment so far (0: none yet)
     std::int32_t lowerBound = 0;
+    float cycle = 0;                 // shortest cycle time: the best so far (0: none yet)
+    float cycleLowerBound = 0;
     std::chrono::steady_clock::duration elapsed{};
   };
   Progress CurrentProgress() const;
@@ -54,13 +62,16 @@ class ExactJob {
   const ExactRun& Run() const { return run_; }
   const BalancingState& State() const { return *state_; }
   const std::vector<std::string>& Descriptions() const { return descriptions_; }
+  bool ForStations() const { return stations_ > 0; }
 
  private:
   void Work(std::stop_token stop);
+  void SearchStations(std::stop_token stop);
 
   const WorkDirectory work_;
   const std::filesystem::path lineFile_;
   const float cycleTime_;
+  const std::int32_t stations_ = 0;  // > 0: the shortest cycle time for so many stations
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::unique_ptr<BalancingState> state_ = std::make_unique<BalancingState>();
   ExactRun run_;

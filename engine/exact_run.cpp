@@ -1,6 +1,7 @@
 #include "exact_run.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine.h"
 #include "line_file.h"
@@ -21,36 +22,44 @@ std::optional<std::int64_t> Units(float time, double scale) {
 
 }  // namespace
 
-std::optional<ExactProblem> ExactProblemOfTable(const TaskTable& tasks, float cycleTime) {
+std::optional<ScaledTimes> ScaleTaskTimes(const TaskTable& tasks) {
   const auto n = static_cast<std::size_t>(tasks.RowCount);
   for (std::size_t row = 0; row < n; ++row)
     if (!(tasks.TaskTimes[row] >= 0.0f)) return std::nullopt;
-  if (!(cycleTime > 0.0f) || !std::isfinite(cycleTime)) return std::nullopt;
-
   double scale = 1.0;
   for (int decimals = 0; decimals <= MaxDecimals; ++decimals, scale *= 10.0) {
-    ExactProblem problem;
+    ScaledTimes scaled;
+    scaled.scale = scale;
     bool whole = true;
     for (std::size_t row = 0; row < n && whole; ++row) {
       const std::optional<std::int64_t> units = Units(tasks.TaskTimes[row], scale);
-      if (units) problem.times.push_back(*units);
+      if (units) scaled.problem.times.push_back(*units);
       whole = units.has_value();
     }
     if (!whole) continue;
-    // The largest number of units that does not read above the cycle time.
-    const double limit = std::floor(static_cast<double>(cycleTime) * scale) + 1.0;
-    if (limit > 1e15) return std::nullopt;
-    auto capacity = static_cast<std::int64_t>(limit);
-    while (capacity > 0 && static_cast<float>(static_cast<double>(capacity) / scale) > cycleTime) --capacity;
-    problem.capacity = capacity;
-    for (std::int64_t t : problem.times)
-      if (t > capacity) return std::nullopt;
-    problem.predecessors.resize(n);
+    scaled.problem.predecessors.resize(n);
     for (std::size_t row = 0; row < n; ++row)
-      tasks.Predecessors[row].ForEach([&](int p) { problem.predecessors[row].push_back(p); });
-    return problem;
+      tasks.Predecessors[row].ForEach([&](int p) { scaled.problem.predecessors[row].push_back(p); });
+    return scaled;
   }
   return std::nullopt;
+}
+
+std::optional<ExactProblem> ExactProblemOfTable(const TaskTable& tasks, float cycleTime) {
+  if (!(cycleTime > 0.0f) || !std::isfinite(cycleTime)) return std::nullopt;
+  std::optional<ScaledTimes> scaled = ScaleTaskTimes(tasks);
+  if (!scaled) return std::nullopt;
+  const double scale = scaled->scale;
+  ExactProblem& problem = scaled->problem;
+  // The largest number of units that does not read above the cycle time.
+  const double limit = std::floor(static_cast<double>(cycleTime) * scale) + 1.0;
+  if (limit > 1e15) return std::nullopt;
+  auto capacity = static_cast<std::int64_t>(limit);
+  while (capacity > 0 && static_cast<float>(static_cast<double>(capacity) / scale) > cycleTime) --capacity;
+  problem.capacity = capacity;
+  for (std::int64_t t : problem.times)
+    if (t > capacity) return std::nullopt;
+  return std::move(problem);
 }
 
 void KeepExactSolution(const TaskTable& tasks, const ExactSolution& solution, BestSolution& best) {
@@ -91,6 +100,55 @@ void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const 
   run.lowerBound = solution.lowerBound;
   run.proven = solution.proven;
   run.report = StoreReport(work, state.Best, run.result);
+}
+
+StationsLoad LoadForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split) {
+  StationsLoad load;
+  load.run.result = OutcomeOfSplit(split);
+  if (!load.run.result.Completed()) return load;
+  // No cycle time: only a time too large for a float exceeds it.
+  load.run.result = LoadTaskTable(state, work, split.taskCount, std::numeric_limits<float>::max());
+  if (!load.run.result.Completed()) return load;
+  std::optional<ScaledTimes> scaled = ScaleTaskTimes(state.Tasks);
+  if (!scaled) {
+    load.run.timesSupported = false;
+    return load;
+  }
+  load.scaled = std::move(*scaled);
+  work.DeleteColumnFiles();
+  return load;
+}
+
+namespace {
+
+float AsTime(std::int64_t units, double scale) { return static_cast<float>(static_cast<double>(units) / scale); }
+
+}  // namespace
+
+CycleSearch SearchForStations(const StationsLoad& load, std::int32_t stations, const ExactLimits& limits,
+                              const std::function<void(float cycle, float lowerBound)>& progress) {
+  const double scale = load.scaled.scale;
+  return ShortestCycle(load.scaled.problem, stations, limits, [&](const CycleProgress& now) {
+    if (progress) progress(AsTime(now.cycle, scale), AsTime(now.lowerBound, scale));
+  });
+}
+
+void StoreStationsSolution(BalancingState& state, const WorkDirectory& work, const StationsLoad& load,
+                           const CycleSearch& search, ExactRun& run) {
+  KeepExactSolution(state.Tasks, search.solution, state.Best);
+  run.stations = state.Best.BestStationCount;
+  run.cycleTime = AsTime(search.cycle, load.scaled.scale);
+  run.cycleLowerBound = AsTime(search.lowerBound, load.scaled.scale);
+  run.proven = search.proven;
+  run.report = StoreReport(work, state.Best, run.result);
+}
+
+ExactRun BalanceSplitLineForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                                     std::int32_t stations, const ExactLimits& limits) {
+  StationsLoad load = LoadForStations(state, work, split);
+  if (!load.run.result.Completed() || !load.run.timesSupported) return load.run;
+  StoreStationsSolution(state, work, load, SearchForStations(load, stations, limits), load.run);
+  return load.run;
 }
 
 ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& work, const SplitResult& split,

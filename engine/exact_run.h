@@ -5,12 +5,14 @@
 // assignment is written as the usual report into the results file.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "balancing_run.h"
 #include "balancing_state.h"
 #include "exact_solver.h"
+#include "shortest_cycle.h"
 
 namespace balanceamento {
 
@@ -20,6 +22,16 @@ namespace balanceamento {
 // whole number of units whose float is not above cycleTime. Empty when a time
 // is negative or has more decimals than that.
 std::optional<ExactProblem> ExactProblemOfTable(const TaskTable& tasks, float cycleTime);
+
+// The loaded line's times as whole units, as ExactProblemOfTable scales them,
+// with no cycle time (capacity 0): for the shortest cycle time. `scale` is
+// the number of units in one time unit. Empty when a time is negative or
+// has more than six decimals.
+struct ScaledTimes {
+  ExactProblem problem;
+  double scale = 1;
+};
+std::optional<ScaledTimes> ScaleTaskTimes(const TaskTable& tasks);
 
 // Writes a solution of ExactProblemOfTable as the best solution: station by
 // station, each station's tasks in the solver's order.
@@ -32,6 +44,10 @@ struct ExactRun {
   std::int32_t stations = 0;
   std::int32_t lowerBound = 0;
   bool proven = false;
+  // The shortest cycle time run only: the cycle time found and the proven
+  // bound below it (proven: equal), as 32-bit floats like the report's times.
+  float cycleTime = 0;
+  float cycleLowerBound = 0;
 };
 
 // Like BalanceSplitLine, with the exact solver under the given limits. The
@@ -51,6 +67,26 @@ struct ExactLoad {
 // failure they stay, as after a failed run.
 ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
                            float cycleTime);
+// The shortest cycle time for `stations` stations on a line already split:
+// the same load and checks as a run, with no cycle time to exceed, then
+// ShortestCycle; the assignment is stored as the usual report. The caller
+// holds the WorkLock.
+ExactRun BalanceSplitLineForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                                     std::int32_t stations, const ExactLimits& limits);
+
+// The same in three steps, like the exact run's: the load (column files
+// deleted once loaded), the search (no file), the store (the report). The
+// progress gives the cycle time found so far and the bound below it.
+struct StationsLoad {
+  ExactRun run;  // not completed, or times not supported: the run ends here
+  ScaledTimes scaled;
+};
+StationsLoad LoadForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split);
+CycleSearch SearchForStations(const StationsLoad& load, std::int32_t stations, const ExactLimits& limits,
+                              const std::function<void(float cycle, float lowerBound)>& progress = {});
+void StoreStationsSolution(BalancingState& state, const WorkDirectory& work, const StationsLoad& load,
+                           const CycleSearch& search, ExactRun& run);
+
 // Keeps the solution of the loaded line as the best solution and stores its
 // report in the results file (StoreReport).
 void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const ExactSolution& solution,

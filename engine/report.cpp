@@ -22,6 +22,12 @@ void AppendInteger(std::string& out, std::int32_t value) {
 
 }  // namespace
 
+std::string FormatTime(float time) {
+  std::string text;
+  AppendFixed4(text, time);
+  return text;
+}
+
 std::string WriteReport(const BestSolution& best) {
   std::string report;
   for (std::int32_t s = 0; s < best.BestStationCount; ++s) {

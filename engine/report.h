@@ -19,4 +19,7 @@ namespace balanceamento {
 
 std::string WriteReport(const BestSolution& best);
 
+// A time as the report writes it: "%.4f" with a point.
+std::string FormatTime(float time);
+
 }  // namespace balanceamento

@@ -67,6 +67,25 @@ expect 6 "Aviso: Tempo de ciclo inválido!!!" -- "$scholl/JACKSON.IN2" 6 --exato
 expect 12 "A linha de montagem tem 297 processos; o máximo é 200." -- "$scholl/SCHOLL.IN2" 2000 --exato
 printf '1\tA\t-1\t-\n2\tB\t4\t1\n\n' >"$scratch/negative.txt"
 expect 8 "O método exato requer tempos não negativos com no máximo seis casas decimais." -- "$scratch/negative.txt" 10 --exato
+# The shortest cycle time for a number of stations.
+expect 0 "Menor tempo de ciclo provado: 10.0000 (2 estações)." -- "$data/example.txt" --estacoes 2
+grep -c '^Estacao ' "$scratch/out" | grep -qx 2 || fail "--estacoes 2: not 2 stations in the report"
+cmp -s "$scratch/out" "$scratch/work/balanceamento.txt" || fail "--estacoes: results file differs from the output"
+expect 0 "Menor tempo de ciclo provado: 6.0000 (9 estações)." -- "$data/example.txt" --estacoes 9
+expect 0 "Menor tempo de ciclo provado: 7.0000 (8 estações)." -- "$scholl/JACKSON.IN2" --estacoes 8
+printf '1\tA\t1.25\t-\n2\tB\t1.25\t1\n\n' >"$scratch/decimal.txt"
+expect 0 "Menor tempo de ciclo provado: 2.5000 (1 estações)." -- "$scratch/decimal.txt" --estacoes 1
+for bad in 0 -1 2.5 abc ""; do
+  expect 3 "Parâmetro inválido!" -- "$data/example.txt" --estacoes "$bad"
+done
+expect 17 "Há um ciclo de precedência entre os processos 1 e 2." -- "$scratch/cycle.txt" --estacoes 2
+expect 8 "O método exato requer tempos não negativos com no máximo seis casas decimais." -- "$scratch/negative.txt" --estacoes 2
+for bad in "10 --estacoes 2" "--estacoes 2 --exato" "--estacoes 2 --seed 1"; do
+  # shellcheck disable=SC2086
+  "$tool" "$data/example.txt" $bad --work-dir "$scratch/work" >/dev/null 2>&1
+  [ $? -eq 1 ] || fail "'$bad' should be a usage error"
+done
+
 # The classic method reads .IN2 files too.
 expect 0 "" -- "$scholl/LUTZ2.IN2" 15 10 --seed 3
 grep -q '^Estacao 34:' "$scratch/out" || fail ".IN2 with the classic method: fewer than 34 stations"

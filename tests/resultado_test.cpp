@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -506,6 +507,26 @@ TEST_F(ExactPanelTest, SavingTheChartWritesTheChosenFormat) {
   EXPECT_EQ(messages.shown[0].text, "Impossível imprimir!");
 }
 
+TEST_F(ExactPanelTest, TheShortestCycleTimeForAGivenNumberOfStations) {
+  results.Analise->ComboMetodo->setCurrentIndex(2);
+  EXPECT_TRUE(results.Analise->EditEstacoes->isEnabled());
+  const std::pair<int, const char*> cases[] = {{2, "10.0000"}, {9, "6.0000"}, {1, "20.0000"}};
+  for (const auto& [stations, cycle] : cases) {
+    results.Analise->EditEstacoes->setValue(stations);
+    Run("exemplo.txt");
+    ASSERT_TRUE(results.Searching());
+    EXPECT_FALSE(results.Analise->EditEstacoes->isEnabled());
+    WaitForSearch();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Status(), QStringLiteral("Menor tempo de ciclo provado: %1 (%2 estações).").arg(cycle).arg(stations));
+    // The figures take the cycle time found as the line's.
+    EXPECT_EQ(results.Analise->FigureText("Ciclo"), cycle);
+    EXPECT_EQ(ReadFile(work.ResultsFile()), results.MemoResultado->toPlainText().toStdString());
+  }
+  EXPECT_EQ(results.Analise->FigureText("Estacoes"), "1");
+  EXPECT_EQ(results.Analise->FigureText("Eficiencia"), "100.00 %");
+}
+
 TEST_F(MainCommandsTest, TheExactMethodNeedsNoIterations) {
   results.Analise->ComboMetodo->setCurrentIndex(1);
   // The parameters dialog lets an empty number of iterations pass...
@@ -526,7 +547,20 @@ TEST_F(MainCommandsTest, TheExactMethodNeedsNoIterations) {
   EXPECT_TRUE(opened);
   EXPECT_TRUE(messages.shown.empty());
 
+  // The shortest cycle time needs no cycle time either.
+  results.Analise->ComboMetodo->setCurrentIndex(2);
+  parametro.EditTC->clear();
+  opened = false;
+  WhenModalShows([&](QDialog& dialog) {
+    opened = &dialog == &results;
+    dialog.close();
+  });
+  principal.BitCalculo->click();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(messages.shown.empty());
+
   // With the classic method both checks stand.
+  parametro.EditTC->setText("10");
   results.Analise->ComboMetodo->setCurrentIndex(0);
   principal.BitCalculo->click();
   ASSERT_EQ(messages.shown.size(), 1u);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "numbers.h"
 #include "outcome_text.h"
 #include "parameters.h"
+#include "report.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ using namespace balanceamento;
 constexpr std::string_view Usage =
     "Uso: balanceamento-lote ARQUIVO_DA_LINHA TEMPO_DE_CICLO ITERACOES [--seed N] [--work-dir DIR]\n"
     "     balanceamento-lote ARQUIVO_DA_LINHA TEMPO_DE_CICLO --exato [--limite-tempo SEGUNDOS] [--work-dir DIR]\n"
+    "     balanceamento-lote ARQUIVO_DA_LINHA --estacoes M [--limite-tempo SEGUNDOS] [--work-dir DIR]\n"
     "\n"
     "Balanceia a linha de montagem do arquivo (colunas separadas por TAB: processo,\n"
     "descrição, tempo, predecessores; ou um arquivo .IN2 dos dados clássicos) e\n"
@@ -42,6 +45,8 @@ constexpr std::string_view Usage =
     "  --work-dir DIR          diretório de trabalho\n"
     "  --exato                 o menor número de estações, pelo método exato (ITERACOES\n"
     "                          pode ser omitido); a saída de erro diz se o mínimo foi provado\n"
+    "  --estacoes M            o menor tempo de ciclo com que a linha cabe em M estações\n"
+    "                          (provado pelo método exato); a saída de erro diz se foi provado\n"
     "  --limite-tempo SEGUNDOS tempo máximo da busca exata (padrão: 60)\n";
 
 constexpr double DefaultTimeLimitSeconds = 60.0;
@@ -83,6 +88,7 @@ struct Arguments {
   std::optional<std::uint64_t> seed;
   std::optional<std::string> workDirectory;
   bool exact = false;
+  std::optional<std::string> stations;  // --estacoes, as typed
   double timeLimitSeconds = DefaultTimeLimitSeconds;
 };
 
@@ -104,6 +110,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     const std::string_view argument = argv[i];
     if (argument == "--exato") {
       arguments.exact = true;
+    } else if (argument == "--estacoes" && i + 1 < argc) {
+      arguments.stations = std::string(argv[++i]);
     } else if (argument == "--limite-tempo" && i + 1 < argc) {
       const std::optional<double> seconds = ReadSeconds(argv[++i]);
       if (!seconds) return std::nullopt;
@@ -126,9 +134,14 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
       arguments.positional.emplace_back(argument);
     }
   }
+  const std::size_t wanted = arguments.positional.size();
+  if (arguments.stations) {
+    // The line alone: no cycle time, no iterations, no other method.
+    if (arguments.exact || arguments.seed || wanted != 1) return std::nullopt;
+    return arguments;
+  }
   if (timeLimitGiven && !arguments.exact) return std::nullopt;
   if (arguments.exact && arguments.seed) return std::nullopt;
-  const std::size_t wanted = arguments.positional.size();
   if (wanted != 3 && !(arguments.exact && wanted == 2)) return std::nullopt;
   return arguments;
 }
@@ -147,6 +160,54 @@ int FailRun(const RunResult& result) {
   return Fail(message, ExitStatusOf(result.outcome));
 }
 
+// A whole number of stations, at least 1 ("8", not "8.0" or "-1").
+std::optional<std::int32_t> ReadStations(std::string_view text) {
+  const IntegerText count = ReadIntegerPrefix(text);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos || !count.hasDigits ||
+      !count.inRange || count.value < 1 || count.value > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(count.value);
+}
+
+// Takes the work directory for this run, or says why it cannot.
+std::optional<int> LockFailure(const WorkLock& lock, const WorkDirectory& work) {
+  if (lock.Held()) return std::nullopt;
+  const int status = Fail(TextCannotOpenFile, ExitStatusOf(RunOutcome::LineFileUnavailable));
+  std::fprintf(stderr, "%s: %s\n", work.path().c_str(), lock.Error().message().c_str());
+  return status;
+}
+
+WorkDirectory WorkDirectoryOf(const Arguments& arguments) {
+  return arguments.workDirectory ? WorkDirectory::Created(*arguments.workDirectory) : WorkDirectory::ForCurrentUser();
+}
+
+// --estacoes: the shortest cycle time for M stations.
+int RunForStations(const Arguments& arguments) {
+  const std::optional<std::int32_t> stations = ReadStations(*arguments.stations);
+  if (!stations) return Fail(TextInvalidParameter, InvalidParameter);
+  const WorkDirectory work = WorkDirectoryOf(arguments);
+  const WorkLock lock(work);
+  if (const std::optional<int> failed = LockFailure(lock, work)) return *failed;
+
+  auto state = std::make_unique<BalancingState>();
+  ExactLimits limits;
+  limits.timeLimit = std::chrono::duration<double>(arguments.timeLimitSeconds);
+  const ExactRun run =
+      BalanceSplitLineForStations(*state, work, SplitLineOrIn2File(work, arguments.positional[0]), *stations, limits);
+  if (!run.result.Completed()) return FailRun(run.result);
+  if (!run.timesSupported) return Fail(TextExactTimesUnsupported, ExactTimesUnsupported);
+  const int status = PrintReport(run.report);
+  if (status != Success) return status;
+  // The cycle times as the report writes times.
+  const std::string cycle = FormatTime(run.cycleTime);
+  if (run.proven)
+    std::fprintf(stderr, "Menor tempo de ciclo provado: %s (%d estações).\n", cycle.c_str(), *stations);
+  else
+    std::fprintf(stderr, "Melhor tempo de ciclo encontrado: %s; limite inferior: %s (%d estações).\n", cycle.c_str(),
+                 FormatTime(run.cycleLowerBound).c_str(), *stations);
+  return Success;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +221,7 @@ int main(int argc, char** argv) {
     return UsageError;
   }
   const std::string& lineFile = arguments->positional[0];
+  if (arguments->stations) return RunForStations(*arguments);
   const std::string& cycleText = arguments->positional[1];
   // The exact method needs no iteration count; any valid one stands in.
   const std::string iterationsText = arguments->positional.size() == 3 ? arguments->positional[2] : "1";
@@ -170,16 +232,11 @@ int main(int argc, char** argv) {
   const float cycleTime = CycleTimeWithMargin(ConvertCycleTime(cycleText));
   const std::int32_t iterations = ConvertIterationCount(iterationsText);
 
-  const WorkDirectory work = arguments->workDirectory ? WorkDirectory::Created(*arguments->workDirectory)
-                                                      : WorkDirectory::ForCurrentUser();
+  const WorkDirectory work = WorkDirectoryOf(*arguments);
   // Other runs on this work directory (windows, batch runs) wait while this
   // one holds it, and this one waits for them.
   const WorkLock lock(work);
-  if (!lock.Held()) {
-    const int status = Fail(TextCannotOpenFile, ExitStatusOf(RunOutcome::LineFileUnavailable));
-    std::fprintf(stderr, "%s: %s\n", work.path().c_str(), lock.Error().message().c_str());
-    return status;
-  }
+  if (const std::optional<int> failed = LockFailure(lock, work)) return *failed;
 
   auto state = std::make_unique<BalancingState>();
   const SplitResult split = SplitLineOrIn2File(work, lineFile);

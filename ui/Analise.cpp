@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -61,12 +62,30 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
   ComboMetodo->setObjectName(QStringLiteral("ComboMetodo"));
   ComboMetodo->addItem(QStringLiteral("Clássico (iterações)"));
   ComboMetodo->addItem(QStringLiteral("Exato (mínimo provado)"));
+  ComboMetodo->addItem(QStringLiteral("Menor tempo de ciclo"));
   ComboMetodo->setToolTip(QStringLiteral(
       "Clássico: a construção aleatória repetida o número de iterações dado.\n"
-      "Exato: busca o menor número de estações e prova que é o mínimo."));
+      "Exato: busca o menor número de estações e prova que é o mínimo.\n"
+      "Menor tempo de ciclo: o menor tempo de ciclo com que a linha cabe no número de estações dado."));
+  StaticTextEstacoes = new QLabel(QStringLiteral("Estações:"), this);
+  StaticTextEstacoes->setObjectName(QStringLiteral("StaticTextEstacoes"));
+  EditEstacoes = new QSpinBox(this);
+  EditEstacoes->setObjectName(QStringLiteral("EditEstacoes"));
+  EditEstacoes->setRange(1, 200);
+  EditEstacoes->setValue(1);
+  EditEstacoes->setToolTip(QStringLiteral("O número de estações (ou de operadores) da linha."));
   methodRow->addWidget(StaticTextMetodo);
   methodRow->addWidget(ComboMetodo, 1);
+  methodRow->addWidget(StaticTextEstacoes);
+  methodRow->addWidget(EditEstacoes);
   layout->addLayout(methodRow);
+  const auto stationsShown = [this] {
+    const bool shown = ChosenMethod() == Method::ShortestCycle;
+    StaticTextEstacoes->setEnabled(shown);
+    EditEstacoes->setEnabled(shown && ComboMetodo->isEnabled());
+  };
+  connect(ComboMetodo, &QComboBox::currentIndexChanged, this, stationsShown);
+  stationsShown();
 
   auto* statusRow = new QHBoxLayout;
   StaticTextEstado = new QLabel(this);
@@ -129,8 +148,14 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
 }
 
 TAnalysis::Method TAnalysis::ChosenMethod() const {
-  return ComboMetodo->currentIndex() == 1 ? Method::Exact : Method::Classic;
+  switch (ComboMetodo->currentIndex()) {
+    case 1: return Method::Exact;
+    case 2: return Method::ShortestCycle;
+    default: return Method::Classic;
+  }
 }
+
+std::int32_t TAnalysis::StationCount() const { return EditEstacoes->value(); }
 
 void TAnalysis::ShowResult(const LineFigures& figures, const QHash<int, QString>& descriptions,
                            std::optional<std::int32_t> provenLowerBound) {
@@ -161,6 +186,7 @@ void TAnalysis::SetStatus(const QString& text) { StaticTextEstado->setText(text)
 
 void TAnalysis::SetSearching(bool searching) {
   ComboMetodo->setEnabled(!searching);
+  EditEstacoes->setEnabled(!searching && ChosenMethod() == Method::ShortestCycle);
   BitCancelar->setEnabled(searching);
   const bool chart = !searching && !ChartEstacoes->IsEmpty();
   BitSalvarGrafico->setEnabled(chart);

@@ -20,6 +20,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace balanceamento::ui {
 
@@ -33,11 +34,15 @@ class TAnalysis : public QWidget {
  public:
   TAnalysis(QWidget* owner, Messages& messages, Printer& printer);
 
-  enum class Method { Classic = 0, Exact = 1 };
+  enum class Method { Classic = 0, Exact = 1, ShortestCycle = 2 };
   Method ChosenMethod() const;
+  // The number of stations for the shortest cycle time.
+  std::int32_t StationCount() const;
 
   QLabel* StaticTextMetodo;
   QComboBox* ComboMetodo;
+  QLabel* StaticTextEstacoes;
+  QSpinBox* EditEstacoes;
   QLabel* StaticTextEstado;
   QPushButton* BitCancelar;
   StationChart* ChartEstacoes;

@@ -50,10 +50,12 @@ TParametro::TParametro(Messages& messages) : messages_(messages) {
 }
 
 void TParametro::BitOKClick() {
-  const bool skipIterations = IterationsOptional && EditNI->text().isEmpty();
-  // Any valid count stands in for the one not needed.
-  const std::string iterations = skipIterations ? std::string("1") : EditNI->text().toStdString();
-  if (ParametersValid(EditTC->text().toStdString(), iterations)) return;
+  // Any valid value stands in for one not needed.
+  const std::string iterations =
+      IterationsOptional && EditNI->text().isEmpty() ? std::string("1") : EditNI->text().toStdString();
+  const std::string cycle =
+      CycleTimeOptional && EditTC->text().isEmpty() ? std::string("1") : EditTC->text().toStdString();
+  if (ParametersValid(cycle, iterations)) return;
   messages_.SystemMessageBox(FromText(TextInvalidParameter), QStringLiteral("Aviso!!!"), BoxFlags::IconWarning);
   EditTC->setText(QString());
   EditNI->setText(QString());

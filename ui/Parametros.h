@@ -28,9 +28,10 @@ class TParametro : public QDialog {
   // fields emptied. The dialog closes either way.
   void BitOKClick();
 
-  // Set while the exact method is chosen, which needs no iterations: an
-  // empty number of iterations then passes the check.
+  // Set while a method that needs no iterations (or no cycle time) is
+  // chosen: an empty field then passes the check.
   bool IterationsOptional = false;
+  bool CycleTimeOptional = false;
   // Cancela (or Esc): both fields emptied.
   void BitCancelaClick();
 

@@ -101,21 +101,27 @@ void TFormPrincipal::BitEntradaClick() {
   if (!windows_.Parametro) return;
   windows_.Parametro->EditTC->setText(QString());
   windows_.Parametro->EditNI->setText(QString());
-  windows_.Parametro->IterationsOptional = ExactMethodChosen();
+  const TAnalysis::Method method = ChosenMethod();
+  windows_.Parametro->IterationsOptional = method != TAnalysis::Method::Classic;
+  windows_.Parametro->CycleTimeOptional = method == TAnalysis::Method::ShortestCycle;
   windows_.Parametro->exec();
 }
 
-bool TFormPrincipal::ExactMethodChosen() const {
-  return windows_.Results && windows_.Results->Analise->ChosenMethod() == TAnalysis::Method::Exact;
+TAnalysis::Method TFormPrincipal::ChosenMethod() const {
+  return windows_.Results ? windows_.Results->Analise->ChosenMethod() : TAnalysis::Method::Classic;
 }
 
 void TFormPrincipal::BitCalculoClick() {
   if (!windows_.Parametro || !windows_.Results) return;
   // Only emptiness is checked here; the parameters dialog checks the values.
-  // The exact method needs no number of iterations.
+  // The exact method needs no number of iterations, and the shortest cycle
+  // time no cycle time either.
   const QString cycleText = windows_.Parametro->EditTC->text();
-  const bool iterationsNeeded = !ExactMethodChosen();
-  if (cycleText.isEmpty() || (iterationsNeeded && windows_.Parametro->EditNI->text().isEmpty())) {
+  const TAnalysis::Method method = ChosenMethod();
+  const bool iterationsNeeded = method == TAnalysis::Method::Classic;
+  const bool cycleNeeded = method != TAnalysis::Method::ShortestCycle;
+  if ((cycleNeeded && cycleText.isEmpty()) ||
+      (iterationsNeeded && windows_.Parametro->EditNI->text().isEmpty())) {
     messages_.SystemMessageBox(FromText(TextInsufficientParameters), QStringLiteral("Aviso!!!"), BoxFlags::IconWarning);
     return;
   }

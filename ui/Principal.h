@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "Analise.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -62,8 +64,8 @@ class TFormPrincipal : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The method chosen in the balancing window's panel is the exact one.
-  bool ExactMethodChosen() const;
+  // The method chosen in the balancing window's panel.
+  TAnalysis::Method ChosenMethod() const;
 
   ProgramWindows& windows_;
   Messages& messages_;

@@ -25,6 +25,7 @@
 #include "outcome_text.h"
 #include "printer.h"
 #include "printout.h"
+#include "report.h"
 
 namespace balanceamento::ui {
 
@@ -122,8 +123,11 @@ void TResults::SetSearching(bool searching) {
 
 void TResults::BitBalancearClick() {
   if (Searching()) return;
-  if (Analise->ChosenMethod() == TAnalysis::Method::Exact) StartExactRun();
-  else RunClassic();
+  switch (Analise->ChosenMethod()) {
+    case TAnalysis::Method::Classic: RunClassic(); break;
+    case TAnalysis::Method::Exact: StartExactRun(); break;
+    case TAnalysis::Method::ShortestCycle: StartCycleRun(); break;
+  }
 }
 
 void TResults::ShowFailure(const RunResult& result) {
@@ -150,7 +154,7 @@ void TResults::ShowFailure(const RunResult& result) {
 }
 
 void TResults::ShowFigures(const BalancingState& state, const std::vector<std::string>& descriptions,
-                           std::optional<std::int32_t> provenLowerBound) {
+                           double cycleTime, std::optional<std::int32_t> provenLowerBound) {
   QHash<int, QString> byTask;
   const auto rows = std::min(static_cast<std::size_t>(state.Tasks.RowCount), descriptions.size());
   for (std::size_t row = 0; row < rows; ++row) {
@@ -158,7 +162,7 @@ void TResults::ShowFigures(const BalancingState& state, const std::vector<std::s
     byTask.insert(state.Tasks.TaskNumbers[row],
                   Decode(bytes, IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252));
   }
-  Analise->ShowResult(FiguresOf(state.Best, NominalCycleTime(CycleTime)), byTask, provenLowerBound);
+  Analise->ShowResult(FiguresOf(state.Best, cycleTime), byTask, provenLowerBound);
 }
 
 void TResults::RunClassic() {
@@ -191,12 +195,20 @@ void TResults::RunClassic() {
   }
   MemoResultado->setPlainText(QString::fromUtf8(*report));
   ResultAvailable = 1;
-  ShowFigures(state_, descriptions, std::nullopt);
+  ShowFigures(state_, descriptions, NominalCycleTime(CycleTime), std::nullopt);
   Analise->SetStatus(QStringLiteral("Método clássico: %1 estações.").arg(state_.Best.BestStationCount));
 }
 
 void TResults::StartExactRun() {
   job_ = std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(), CycleTime);
+  SetSearching(true);
+  Analise->SetStatus(QStringLiteral("Lendo a linha de montagem..."));
+  pollTimer_->start();
+}
+
+void TResults::StartCycleRun() {
+  job_ = std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(),
+                                    ExactJob::Stations{Analise->StationCount()});
   SetSearching(true);
   Analise->SetStatus(QStringLiteral("Lendo a linha de montagem..."));
   pollTimer_->start();
@@ -212,6 +224,11 @@ void TResults::PollSearch() {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(progress.elapsed).count();
   if (!progress.searching) {
     Analise->SetStatus(QStringLiteral("Aguardando o diretório de trabalho... %1 s").arg(seconds));
+  } else if (progress.cycle > 0) {
+    Analise->SetStatus(QStringLiteral("Buscando: melhor tempo de ciclo %1; limite inferior: %2. %3 s")
+                           .arg(FromText(FormatTime(progress.cycle)))
+                           .arg(FromText(FormatTime(progress.cycleLowerBound)))
+                           .arg(seconds));
   } else if (progress.stations == 0) {
     Analise->SetStatus(QStringLiteral("Buscando... %1 s").arg(seconds));
   } else {
@@ -239,11 +256,25 @@ void TResults::FinishSearch() {
     // The report as the job wrote it into the results file, under the lock.
     MemoResultado->setPlainText(QString::fromUtf8(run.report));
     ResultAvailable = 1;
-    ShowFigures(job->State(), job->Descriptions(), run.lowerBound);
-    Analise->SetStatus(run.proven ? QStringLiteral("Mínimo provado: %1 estações.").arg(run.stations)
-                                  : QStringLiteral("Melhor solução encontrada: %1 estações; limite inferior: %2.")
-                                        .arg(run.stations)
-                                        .arg(run.lowerBound));
+    if (job->ForStations()) {
+      // The cycle time found is the line's cycle time.
+      ShowFigures(job->State(), job->Descriptions(), static_cast<double>(run.cycleTime), std::nullopt);
+      const QString cycle = FromText(FormatTime(run.cycleTime));
+      const int stations = Analise->StationCount();
+      Analise->SetStatus(run.proven ? QStringLiteral("Menor tempo de ciclo provado: %1 (%2 estações).")
+                                          .arg(cycle)
+                                          .arg(stations)
+                                    : QStringLiteral("Melhor tempo de ciclo encontrado: %1; limite inferior: %2 "
+                                                     "(%3 estações).")
+                                          .arg(cycle, FromText(FormatTime(run.cycleLowerBound)))
+                                          .arg(stations));
+    } else {
+      ShowFigures(job->State(), job->Descriptions(), NominalCycleTime(CycleTime), run.lowerBound);
+      Analise->SetStatus(run.proven ? QStringLiteral("Mínimo provado: %1 estações.").arg(run.stations)
+                                    : QStringLiteral("Melhor solução encontrada: %1 estações; limite inferior: %2.")
+                                          .arg(run.stations)
+                                          .arg(run.lowerBound));
+    }
   }
   emit Analise->SearchFinished();
 }

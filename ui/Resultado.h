@@ -103,10 +103,11 @@ class TResults : public QDialog {
 
   void RunClassic();
   void StartExactRun();
+  void StartCycleRun();
   void PollSearch();
   void FinishSearch();
   void ShowFailure(const RunResult& result);
-  void ShowFigures(const BalancingState& state, const std::vector<std::string>& descriptions,
+  void ShowFigures(const BalancingState& state, const std::vector<std::string>& descriptions, double cycleTime,
                    std::optional<std::int32_t> provenLowerBound);
   void SetSearching(bool searching);
   void PlacePanel();

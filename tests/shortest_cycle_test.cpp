@@ -1,0 +1,118 @@
+#include "shortest_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+
+#include "exact_check.h"
+#include "scholl_data.h"
+#include "small_lines.h"
+
+namespace balanceamento {
+namespace {
+
+using testing::AssignmentFault;
+using testing::MinimumByDynamicProgramming;
+using testing::ProblemOfIn2;
+using testing::RandomProblem;
+
+// The two facts that make C the shortest cycle time for `stations`: the
+// assignment fits into them at C (checked independently), and at C - 1 the
+// line needs more stations (the minimum proven by the exact solver).
+void ExpectShortest(ExactProblem problem, std::int32_t stations, const CycleSearch& search, const std::string& name) {
+  ASSERT_TRUE(search.proven) << name;
+  EXPECT_EQ(search.lowerBound, search.cycle) << name;
+  problem.capacity = search.cycle;
+  EXPECT_EQ(AssignmentFault(problem, search.solution), std::nullopt) << name;
+  EXPECT_LE(static_cast<std::int32_t>(search.solution.stations.size()), stations) << name;
+  const std::int64_t longest = *std::max_element(problem.times.begin(), problem.times.end());
+  if (search.cycle > std::max<std::int64_t>(longest, 1)) {
+    problem.capacity = search.cycle - 1;
+    const ExactSolution below = SolveExactly(problem);
+    ASSERT_TRUE(below.proven) << name;
+    EXPECT_GT(static_cast<std::int32_t>(below.stations.size()), stations) << name;
+  }
+}
+
+TEST(ShortestCycleTest, MatchesBruteForceOnSmallRandomLines) {
+  std::mt19937 random(16);
+  for (int round = 0; round < 300; ++round) {
+    const int n = 1 + round % 12;
+    ExactProblem problem = RandomProblem(random, n);
+    const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
+    const std::int64_t longest = *std::max_element(problem.times.begin(), problem.times.end());
+    const auto stations = static_cast<std::int32_t>(1 + round % (n + 2));  // beyond the task count too
+    // The least cycle time at which the brute-force minimum fits.
+    std::int64_t shortest = std::max<std::int64_t>(longest, 1);
+    for (;; ++shortest) {
+      problem.capacity = shortest;
+      if (MinimumByDynamicProgramming(problem) <= stations || shortest >= total) break;
+    }
+    const CycleSearch search = ShortestCycle(problem, stations);
+    ASSERT_EQ(search.cycle, shortest) << "round " << round << ": " << n << " tasks, " << stations << " stations";
+    ExpectShortest(problem, stations, search, "round " + std::to_string(round));
+  }
+}
+
+TEST(ShortestCycleTest, MoreStationsThanTasksGiveTheLongestTask) {
+  const ExactProblem problem{0, {3, 9, 4}, {{}, {0}, {1}}};
+  for (std::int32_t stations : {3, 4, 50}) EXPECT_EQ(ShortestCycle(problem, stations).cycle, 9);
+  EXPECT_EQ(ShortestCycle(problem, 1).cycle, 16);
+  EXPECT_EQ(ShortestCycle(problem, 2).cycle, 12);  // 3 9 | 4: the chain cannot be split better
+}
+
+TEST(ShortestCycleTest, AStoppedSearchReturnsAFittingAssignmentAndABound) {
+  const ExactProblem problem = ProblemOfIn2(*testing::ReadIn2File(std::string(SCHOLL_DATA_DIR) + "/ARC111.IN2"), 0);
+  ExactLimits limits;
+  limits.timeLimit = std::chrono::duration<double>(0.2);
+  const CycleSearch search = ShortestCycle(problem, 20, limits);
+  ExactProblem at = problem;
+  at.capacity = search.cycle;
+  EXPECT_EQ(AssignmentFault(at, search.solution), std::nullopt);
+  EXPECT_LE(search.solution.stations.size(), 20u);
+  EXPECT_LE(search.lowerBound, search.cycle);
+  const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
+  EXPECT_GE(search.lowerBound, (total + 19) / 20);
+}
+
+// The classic pairs of a graph and a station count m_opt on the smaller
+// graphs (the benchmark runs them all): from the published table, the
+// shortest cycle time for m_opt stations is at most each of its c, and for
+// m_opt - 1 stations above it; from the solver itself, the two facts above.
+TEST(ShortestCycleTest, ClassicPairsAgreeWithThePublishedTable) {
+  std::map<std::pair<std::string, std::int32_t>, std::vector<std::int64_t>> cyclesOf;
+  std::map<std::string, std::string> fileOf;
+  for (const testing::SchollInstance& instance : testing::ReadSchollInstances(SCHOLL_DATA_DIR)) {
+    if (instance.tasks > 75) continue;
+    cyclesOf[{instance.graph, instance.minimum}].push_back(instance.cycle);
+    fileOf[instance.graph] = instance.file;
+  }
+  ASSERT_GE(cyclesOf.size(), 50u);
+  std::map<std::pair<std::string, std::int32_t>, std::int64_t> shortest;
+  const auto shortestFor = [&](const std::string& graph, std::int32_t stations) {
+    auto [place, added] = shortest.try_emplace({graph, stations}, 0);
+    if (added) {
+      const ExactProblem problem = ProblemOfIn2(*testing::ReadIn2File(std::string(SCHOLL_DATA_DIR) + "/" + fileOf[graph]), 0);
+      const CycleSearch search = ShortestCycle(problem, stations);
+      ExpectShortest(problem, stations, search, graph + " with " + std::to_string(stations) + " stations");
+      place->second = search.cycle;
+    }
+    return place->second;
+  };
+  for (const auto& [pair, cycles] : cyclesOf) {
+    const auto& [graph, stations] = pair;
+    for (std::int64_t c : cycles) {
+      EXPECT_LE(shortestFor(graph, stations), c) << graph << " m=" << stations << " c=" << c;
+      if (stations > 1) {
+        EXPECT_GT(shortestFor(graph, stations - 1), c) << graph << " m=" << stations - 1 << " c=" << c;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace balanceamento
