@@ -28,7 +28,7 @@ int RunProgram(QApplication& application, Messages& messages, Printer& printer, 
     TFormPrincipal formPrincipal(windows, random, messages);
     TAboutBox aboutBox;
     windows.AboutBox = &aboutBox;
-    TOpen open(work, messages);
+    TOpen open(work, messages, &printer);
     windows.Open = &open;
     TParametro parametro(messages);
     windows.Parametro = &parametro;

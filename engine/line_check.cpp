@@ -1,6 +1,9 @@
 #include "line_check.h"
 
+#include "numbers.h"
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <unordered_map>
 
@@ -20,6 +23,22 @@ bool IsInvalidLine(RunOutcome outcome) {
     default:
       return false;
   }
+}
+
+LoadedRow ReadLoadedRow(std::string_view number, std::string_view predecessors) {
+  LoadedRow row;
+  const IntegerText read = ReadIntegerPrefix(number);
+  row.numberValid = read.hasDigits && read.inRange && read.value > 0 &&
+                    read.value <= std::numeric_limits<std::int32_t>::max();
+  row.number = row.numberValid ? static_cast<std::int32_t>(read.value) : 0;
+  row.predecessors = ReadPredecessorField(predecessors);
+  return row;
+}
+
+float ReadTaskTime(std::string_view text) {
+  const double value = ReadDecimalPrefix(text);
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
 }
 
 std::vector<std::int64_t> ReadPredecessorField(std::string_view field) {

@@ -30,4 +30,11 @@ RunResult CheckLine(const std::vector<LoadedRow>& rows, std::array<RowSet, MaxTa
 // The numbers of a predecessor field: every run of digits, 0 left out.
 std::vector<std::int64_t> ReadPredecessorField(std::string_view field);
 
+// One row as a run reads it: its number field and its predecessor field.
+LoadedRow ReadLoadedRow(std::string_view number, std::string_view predecessors);
+
+// A time field as a run reads it (numbers.h's prefix rules); a magnitude
+// beyond the float range becomes infinite, which exceeds every cycle time.
+float ReadTaskTime(std::string_view text);
+
 }  // namespace balanceamento

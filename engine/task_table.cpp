@@ -16,14 +16,6 @@ std::string_view LineAt(const std::vector<std::string_view>& lines, std::int64_t
                                                          : std::string_view{};
 }
 
-float ReadTaskTime(std::string_view text) {
-  const double value = ReadDecimalPrefix(text);
-  // A magnitude beyond the float range becomes infinite, which exceeds
-  // every cycle time.
-  if (std::fabs(value) > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
-
 }  // namespace
 
 RunResult LoadTaskTable(BalancingState& state, const WorkDirectory& work, std::int64_t taskCount,
@@ -54,10 +46,7 @@ RunResult LoadTaskTable(BalancingState& state, const WorkDirectory& work, std::i
   std::vector<LoadedRow> rows(static_cast<size_t>(taskCount));
   for (std::int64_t s = 0; s < taskCount; ++s) {
     const size_t row = static_cast<size_t>(s);
-    const IntegerText number = ReadIntegerPrefix(LineAt(numberLines, s));
-    rows[row].numberValid = number.hasDigits && number.inRange && number.value > 0 &&
-                            number.value <= std::numeric_limits<std::int32_t>::max();
-    rows[row].number = rows[row].numberValid ? static_cast<std::int32_t>(number.value) : 0;
+    rows[row] = ReadLoadedRow(LineAt(numberLines, s), LineAt(predecessorLines, s));
     const float time = ReadTaskTime(LineAt(timeLines, s));
     if (time > cycleTime) {
       result.outcome = RunOutcome::TaskTimeExceedsCycle;
@@ -65,7 +54,6 @@ RunResult LoadTaskTable(BalancingState& state, const WorkDirectory& work, std::i
     }
     tasks.TaskNumbers[row] = rows[row].number;
     tasks.TaskTimes[row] = time;
-    rows[row].predecessors = ReadPredecessorField(LineAt(predecessorLines, s));
   }
 
   result = CheckLine(rows, tasks.Predecessors, tasks.Successors);

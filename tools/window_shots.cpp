@@ -6,8 +6,10 @@
 // With a line file (or .IN2 file) and a cycle time, it also balances the
 // line in the balancing window, by the exact method unless METHOD is
 // "classico", and saves the window with its panel beside it
-// ("Resultado-linha.png").
+// ("Resultado-linha.png"), and the line's precedence diagram coloured by
+// station ("Diagrama-linha.png").
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
@@ -98,5 +100,17 @@ int main(int argc, char** argv) {
   painter.drawPixmap(window.width(), 0, panel);
   painter.end();
   both.save(directory.filePath(QStringLiteral("Resultado-linha.png")));
+
+  // The run's precedence diagram, coloured by station.
+  QTimer::singleShot(300, [&directory] {
+    if (QWidget* diagram = QApplication::activeModalWidget()) {
+      diagram->resize(1000, 640);
+      QTimer::singleShot(100, [diagram, &directory] {
+        diagram->grab().save(directory.filePath(QStringLiteral("Diagrama-linha.png")));
+        diagram->close();
+      });
+    }
+  });
+  run.Analise->BitDiagrama->click();
   return 0;
 }

@@ -10,13 +10,16 @@
 #include <QResizeEvent>
 #include <array>
 
+#include "Diagrama.h"
 #include "FileBrowserGroup.h"
 #include "file_io.h"
 #include "form_kit.h"
 #include "balancing_run.h"
 #include "line_file.h"
 #include "messages.h"
+#include "line_graph.h"
 #include "outcome_text.h"
+#include "printer.h"
 
 namespace balanceamento::ui {
 
@@ -38,7 +41,8 @@ qsizetype LineCount(const QString& text) {
 
 }  // namespace
 
-TOpen::TOpen(const WorkDirectory& work, Messages& messages) : work_(work), messages_(messages) {
+TOpen::TOpen(const WorkDirectory& work, Messages& messages, Printer* printer)
+    : work_(work), messages_(messages), printer_(printer) {
   setObjectName(QStringLiteral("Open"));
   setWindowTitle(QStringLiteral("Abertura / Edição de linhas de montagem"));
   setFont(SansSerif(11));
@@ -72,6 +76,9 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages) : work_(work), messa
   BitSalvar = MakeButton(Panel1, "BitSalvar", QStringLiteral("&Salvar"), {328, 16, 75, 25});
   BitLimpar = MakeButton(Panel1, "BitLimpar", QStringLiteral("&Limpar"), {416, 16, 75, 25});
   BitVoltar = MakeButton(Panel1, "BitVoltar", QStringLiteral("&Voltar"), {504, 16, 75, 25}, ButtonKind::Close);
+  BitDiagrama = MakeButton(Panel1, "BitDiagrama", QStringLiteral("&Diagrama"), {160, 16, 75, 25});
+  BitDiagrama->setFocusPolicy(Qt::NoFocus);
+  BitDiagrama->setToolTip(QStringLiteral("Mostra o diagrama de precedência da linha das quatro colunas."));
 
   SetFocusOrder({nomearq, FileListBox1, FilterComboBox1, DirectoryListBox1, DriveComboBox1, Memo1, Memo2, Memo3, Memo4,
                  BitAbrir, BitSalvar, BitLimpar, BitVoltar});
@@ -79,6 +86,7 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages) : work_(work), messa
   connect(BitAbrir, &QPushButton::clicked, this, &TOpen::BitAbrirClick);
   connect(BitSalvar, &QPushButton::clicked, this, &TOpen::BitSalvarClick);
   connect(BitLimpar, &QPushButton::clicked, this, &TOpen::BitLimparClick);
+  connect(BitDiagrama, &QPushButton::clicked, this, &TOpen::BitDiagramaClick);
   connect(BitVoltar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -139,6 +147,15 @@ void TOpen::BitAbrirClick() {
   encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
   const std::array<QPlainTextEdit*, 4> memos = {Memo1, Memo2, Memo3, Memo4};
   for (size_t i = 0; i < memos.size(); ++i) memos[i]->setPlainText(Decode(columns[i], encoding_));
+}
+
+void TOpen::BitDiagramaClick() {
+  static LpPrinter cups;
+  TDiagram diagram(this, messages_, printer_ ? *printer_ : cups);
+  diagram.ShowLine(GraphOfColumns(Memo1->toPlainText().toStdString(), Memo2->toPlainText().toStdString(),
+                                  Memo3->toPlainText().toStdString(), Memo4->toPlainText().toStdString()),
+                   false);
+  diagram.exec();
 }
 
 void TOpen::BitSalvarClick() {

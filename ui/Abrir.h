@@ -22,10 +22,12 @@ namespace balanceamento::ui {
 
 class FileBrowserGroup;
 class Messages;
+class Printer;
 
 class TOpen : public QDialog {
  public:
-  TOpen(const WorkDirectory& work, Messages& messages);
+  // `printer` prints the precedence diagram; by default the CUPS printer.
+  TOpen(const WorkDirectory& work, Messages& messages, Printer* printer = nullptr);
 
   FileBrowserGroup* Browser;
   QLineEdit* nomearq;
@@ -55,6 +57,11 @@ class TOpen : public QDialog {
   void BitLimparClick();
   void BitSalvarClick();
   void BitAbrirClick();
+  // Opens the precedence diagram of the line in the four columns, as typed.
+  void BitDiagramaClick();
+  // Beside the designed buttons, reached by the mouse and Alt+D; it stays
+  // out of the designed keyboard order.
+  QPushButton* BitDiagrama;
 
   // Empties the four columns for a new line (written in UTF-8).
   void ClearColumns();
@@ -65,6 +72,7 @@ class TOpen : public QDialog {
  private:
   const WorkDirectory& work_;
   Messages& messages_;
+  Printer* printer_;
   TextEncoding encoding_ = TextEncoding::Utf8;  // of the line last opened
   QString lastSavePath_;
 };

@@ -129,9 +129,12 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
   BitImprimirGrafico = MakeButton(this, "BitImprimirGrafico", QStringLiteral("Imprimir gr&áfico"), {0, 0, 110, 25});
   BitSalvarGrafico->setToolTip(QStringLiteral("Salva o gráfico como PNG, SVG ou PDF."));
   BitImprimirGrafico->setToolTip(QStringLiteral("Imprime o gráfico na impressora padrão."));
+  BitDiagrama = MakeButton(this, "BitDiagrama", QStringLiteral("&Diagrama de precedência"), {0, 0, 150, 25});
+  BitDiagrama->setToolTip(QStringLiteral("Mostra a linha da última execução como grafo, com as estações em cores."));
   chartRow->addWidget(BitSalvarGrafico);
   chartRow->addWidget(BitImprimirGrafico);
   chartRow->addStretch(1);
+  chartRow->addWidget(BitDiagrama);
   layout->addLayout(chartRow);
 
   connect(BitSalvarGrafico, &QPushButton::clicked, this, &TAnalysis::BitSalvarGraficoClick);
@@ -172,6 +175,7 @@ void TAnalysis::ShowResult(const LineFigures& figures, const QHash<int, QString>
   ChartEstacoes->ShowStations(figures, descriptions);
   BitSalvarGrafico->setEnabled(true);
   BitImprimirGrafico->setEnabled(true);
+  BitDiagrama->setEnabled(true);
 }
 
 void TAnalysis::ClearResult() {
@@ -180,6 +184,7 @@ void TAnalysis::ClearResult() {
   StaticTextEstado->clear();
   BitSalvarGrafico->setEnabled(false);
   BitImprimirGrafico->setEnabled(false);
+  BitDiagrama->setEnabled(false);
 }
 
 void TAnalysis::SetStatus(const QString& text) { StaticTextEstado->setText(text); }
@@ -191,6 +196,7 @@ void TAnalysis::SetSearching(bool searching) {
   const bool chart = !searching && !ChartEstacoes->IsEmpty();
   BitSalvarGrafico->setEnabled(chart);
   BitImprimirGrafico->setEnabled(chart);
+  BitDiagrama->setEnabled(chart);
 }
 
 QString TAnalysis::FigureText(const QString& key) const {

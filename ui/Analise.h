@@ -48,6 +48,7 @@ class TAnalysis : public QWidget {
   StationChart* ChartEstacoes;
   QPushButton* BitSalvarGrafico;
   QPushButton* BitImprimirGrafico;
+  QPushButton* BitDiagrama;  // the precedence diagram of the last completed run's line
 
   // The figures and the chart of a completed run. `provenLowerBound` is the
   // exact method's bound, absent after a classic run.

@@ -13,10 +13,12 @@
 #include <chrono>
 
 #include "Analise.h"
+#include "Diagrama.h"
 #include "FileBrowserGroup.h"
 #include "balancing_run.h"
 #include "exact_job.h"
 #include "line_figures.h"
+#include "line_graph.h"
 #include "text_encoding.h"
 #include "file_io.h"
 #include "form_kit.h"
@@ -73,6 +75,7 @@ TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource&
 
   Analise = new TAnalysis(this, messages, printer);
   connect(Analise->BitCancelar, &QPushButton::clicked, this, &TResults::BitCancelarClick);
+  connect(Analise->BitDiagrama, &QPushButton::clicked, this, &TResults::BitDiagramaClick);
   // The search reports through its job; the window reads it on its own
   // thread, often enough for a smooth count of seconds.
   pollTimer_ = new QTimer(this);
@@ -156,13 +159,17 @@ void TResults::ShowFailure(const RunResult& result) {
 void TResults::ShowFigures(const BalancingState& state, const std::vector<std::string>& descriptions,
                            double cycleTime, std::optional<std::int32_t> provenLowerBound) {
   QHash<int, QString> byTask;
+  std::vector<std::string> utf8;
   const auto rows = std::min(static_cast<std::size_t>(state.Tasks.RowCount), descriptions.size());
   for (std::size_t row = 0; row < rows; ++row) {
     const QByteArray bytes = QByteArray::fromStdString(descriptions[row]);
-    byTask.insert(state.Tasks.TaskNumbers[row],
-                  Decode(bytes, IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252));
+    const QString description = Decode(bytes, IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+    byTask.insert(state.Tasks.TaskNumbers[row], description);
+    utf8.push_back(description.toStdString());
   }
   Analise->ShowResult(FiguresOf(state.Best, cycleTime), byTask, provenLowerBound);
+  lastGraph_ = std::make_unique<LineGraph>(GraphOfTable(state.Tasks, utf8));
+  ColourByStations(*lastGraph_, state.Best);
 }
 
 void TResults::RunClassic() {
@@ -277,6 +284,13 @@ void TResults::FinishSearch() {
     }
   }
   emit Analise->SearchFinished();
+}
+
+void TResults::BitDiagramaClick() {
+  if (!lastGraph_ || Searching()) return;
+  TDiagram diagram(this, messages_, printer_);
+  diagram.ShowLine(*lastGraph_, true);
+  diagram.exec();
 }
 
 void TResults::BitCancelarClick() {

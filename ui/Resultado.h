@@ -27,6 +27,7 @@ namespace balanceamento {
 class DrawSource;
 class ExactJob;
 struct BalancingState;
+struct LineGraph;
 struct RunResult;
 }  // namespace balanceamento
 
@@ -81,6 +82,8 @@ class TResults : public QDialog {
   void BitImprimirClick();
   void BitLimparClick();
   void BitCancelarClick();
+  // The precedence diagram of the last completed run's line, by station.
+  void BitDiagramaClick();
 
   // True while an exact search runs; the run, clear, save and print
   // commands are disabled meanwhile.
@@ -114,6 +117,7 @@ class TResults : public QDialog {
   void StopSearch();
 
   std::unique_ptr<ExactJob> job_;
+  std::unique_ptr<LineGraph> lastGraph_;  // the last completed run's line, by station
   QTimer* pollTimer_;
 };
 

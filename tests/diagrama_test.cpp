@@ -1,0 +1,173 @@
+#include "Diagrama.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <memory>
+
+#include "Abrir.h"
+#include "Analise.h"
+#include "FileBrowserGroup.h"
+#include "Resultado.h"
+#include "balancing_state.h"
+#include "capturing_printer.h"
+#include "parameters.h"
+#include "random.h"
+#include "recording_messages.h"
+#include "test_support.h"
+#include "widget_support.h"
+
+namespace balanceamento {
+namespace {
+
+using testing::CapturingPrinter;
+using testing::ExampleLine;
+using testing::ReadFile;
+using testing::RecordingMessages;
+using testing::TemporaryDirectory;
+using testing::WhenModalShows;
+using testing::WriteFile;
+
+// Every text drawn in the diagram's scene.
+QStringList Texts(const ui::TDiagram& diagram) {
+  QStringList texts;
+  for (const QGraphicsItem* item : diagram.GraphDiagrama->scene()->items())
+    if (const auto* text = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) texts << text->text();
+  return texts;
+}
+
+class DiagramaTest : public ::testing::Test {
+ protected:
+  DiagramaTest() { std::filesystem::create_directories(work.path()); }
+
+  // Opens the editor's diagram of the four columns and runs `look` on it.
+  void EditorDiagram(const QStringList& columns, const std::function<void(ui::TDiagram&)>& look) {
+    const std::array<QPlainTextEdit*, 4> memos = {open.Memo1, open.Memo2, open.Memo3, open.Memo4};
+    for (std::size_t i = 0; i < memos.size(); ++i) memos[i]->setPlainText(columns[static_cast<qsizetype>(i)]);
+    bool shown = false;
+    WhenModalShows([&](QDialog& dialog) {
+      auto* diagram = dynamic_cast<ui::TDiagram*>(&dialog);
+      ASSERT_NE(diagram, nullptr);
+      shown = true;
+      look(*diagram);
+      dialog.close();
+    });
+    open.BitDiagrama->click();
+    EXPECT_TRUE(shown);
+  }
+
+  TemporaryDirectory directory;
+  WorkDirectory work{directory / "trabalho"};
+  RecordingMessages messages;
+  CapturingPrinter printer;
+  ui::TOpen open{work, messages, &printer};
+};
+
+TEST_F(DiagramaTest, TheEditorDrawsTheColumnsAsTypedLeftToRight) {
+  EditorDiagram({"1\n2\n3\n4\n5", "A\nB\nC\nD\nE", "5\n4\n6\n3\n2", "-\n-\n-\n1\n2,3"}, [](ui::TDiagram& diagram) {
+    EXPECT_EQ(diagram.windowTitle(), "Diagrama de precedência");
+    EXPECT_FALSE(diagram.StaticTextMensagem->isVisibleTo(&diagram));
+    const LineGraph& graph = diagram.Graph();
+    const ui::DiagramLayout& layout = diagram.Layout();
+    ASSERT_TRUE(layout.laidOut);
+    ASSERT_EQ(graph.nodes.size(), 5u);
+    ASSERT_EQ(layout.nodes.size(), 5u);
+    EXPECT_EQ(graph.arcs.size(), 3u);
+    // Every arrow points to the right: predecessors stand to the left.
+    for (const GraphArc& arc : graph.arcs) EXPECT_LT(layout.nodes[arc.from].x, layout.nodes[arc.to].x);
+    const QStringList texts = Texts(diagram);
+    EXPECT_TRUE(texts.contains("4\n3")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("Estação 1"));  // no run, no legend
+  });
+}
+
+TEST_F(DiagramaTest, AnInvalidLineIsStillDrawnWithTheRunsMessage) {
+  EditorDiagram({"1\n2\n3", "\n\n", "1\n1\n1", "-\n3,7\n2"}, [](ui::TDiagram& diagram) {
+    EXPECT_TRUE(diagram.StaticTextMensagem->isVisibleTo(&diagram));
+    EXPECT_EQ(diagram.StaticTextMensagem->text(), "O processo 2 tem como predecessor o processo 7, que não existe na linha de montagem.");
+    EXPECT_TRUE(diagram.Layout().laidOut);
+    EXPECT_TRUE(Texts(diagram).contains("?7"));
+  });
+  EditorDiagram({"1\n2\n3", "\n\n", "1\n1\n1", "-\n3\n2"}, [](ui::TDiagram& diagram) {
+    EXPECT_EQ(diagram.StaticTextMensagem->text(), "Há um ciclo de precedência entre os processos 2 e 3.");
+    int red = 0;
+    for (const GraphArc& arc : diagram.Graph().arcs) red += arc.inCycle ? 1 : 0;
+    EXPECT_EQ(red, 2);
+  });
+  // Too many rows to lay out: said, nothing drawn.
+  QString many;
+  for (std::size_t i = 1; i <= MaxDrawnTasks + 1; ++i) many += QString::number(i) + "\n";
+  EditorDiagram({many, "", "", ""}, [](ui::TDiagram& diagram) {
+    EXPECT_EQ(diagram.StaticTextMensagem->text(),
+              QStringLiteral("A linha tem %1 processos; o diagrama desenha até %2.").arg(MaxDrawnTasks + 1).arg(MaxDrawnTasks));
+    EXPECT_FALSE(diagram.Layout().laidOut);
+    EXPECT_TRUE(diagram.GraphDiagrama->scene()->items().isEmpty());
+    EXPECT_FALSE(diagram.BitSalvar->isEnabled());
+  });
+}
+
+TEST_F(DiagramaTest, SavesAndPrintsTheDrawing) {
+  EditorDiagram({"1\n2", "A\nB", "1\n2", "-\n1"}, [this](ui::TDiagram& diagram) {
+    const std::pair<const char*, QByteArray> formats[] = {
+        {"d.svg", QByteArray("<?xml")}, {"d.png", QByteArray("\x89PNG")}, {"d.pdf", QByteArray("%PDF")}};
+    for (const auto& [name, magic] : formats) {
+      messages.saveAnswers.push_back({QString::fromStdString((directory / name).string()), 0});
+      diagram.BitSalvar->click();
+      EXPECT_TRUE(QByteArray::fromStdString(ReadFile(directory / name)).startsWith(magic)) << name;
+    }
+    diagram.BitImprimir->click();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(printer.jobs[0].startsWith("%PDF"));
+  });
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DiagramaTest, TheBalancingWindowDrawsItsLastRunByStation) {
+  const std::filesystem::path lines = directory / "linhas";
+  std::filesystem::create_directories(lines);
+  WriteFile(lines / "exemplo.txt", ExampleLine);
+  auto state = std::make_unique<BalancingState>();
+  RandomGenerator random;
+  ui::TResults results(work, *state, random, messages, printer);
+  EXPECT_FALSE(results.Analise->BitDiagrama->isEnabled());
+  results.Browser->SetCurrentDirectory(QString::fromStdString(lines.string()));
+  results.FileListBox1->setCurrentItem(results.FileListBox1->findItems("exemplo.txt", Qt::MatchExactly).constFirst());
+  results.CycleTime = CycleTimeWithMargin(10);
+  results.Analise->ComboMetodo->setCurrentIndex(1);
+  QSignalSpy finished(results.Analise, &ui::TAnalysis::SearchFinished);
+  results.BitBalancear->click();
+  ASSERT_TRUE(finished.wait(30000));
+  ASSERT_TRUE(results.Analise->BitDiagrama->isEnabled());
+
+  bool shown = false;
+  WhenModalShows([&](QDialog& dialog) {
+    auto& diagram = dynamic_cast<ui::TDiagram&>(dialog);
+    shown = true;
+    // Each task's colour is its station in the report.
+    const std::string report = ReadFile(work.ResultsFile());
+    for (const GraphNode& node : diagram.Graph().nodes) {
+      const std::size_t at = report.find("Processo " + std::to_string(node.number) + "\t");
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t station = report.rfind("Estacao ", at);
+      EXPECT_EQ(std::to_string(node.station), report.substr(station + 8, report.find(':', station) - station - 8));
+    }
+    EXPECT_EQ(diagram.Graph().nodes[2].description, "C");
+    const QStringList texts = Texts(diagram);
+    EXPECT_TRUE(texts.contains("Estação 1"));
+    EXPECT_TRUE(texts.contains("Estação 2"));
+    dialog.close();
+  });
+  results.Analise->BitDiagrama->click();
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace balanceamento

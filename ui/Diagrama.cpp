@@ -1,0 +1,306 @@
+#include "Diagrama.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "file_io.h"
+#include "form_kit.h"
+#include "messages.h"
+#include "outcome_text.h"
+#include "printer.h"
+
+namespace balanceamento::ui {
+
+// The view: the wheel and + / − zoom around the pointer. Until the user
+// zooms, the drawing fits the window whatever its size (never larger than
+// one and a half times its own size).
+class DiagramView : public QGraphicsView {
+ public:
+  using QGraphicsView::QGraphicsView;
+  void ZoomBy(double factor) {
+    autoFit_ = false;
+    const double now = transform().m11();
+    if (now * factor < 0.05 || now * factor > 20) return;
+    scale(factor, factor);
+  }
+  void Fit() {
+    autoFit_ = true;
+    if (!scene() || scene()->itemsBoundingRect().isEmpty()) return;
+    fitInView(scene()->sceneRect(), Qt::KeepAspectRatio);
+    if (transform().m11() > 1.5) {
+      resetTransform();
+      scale(1.5, 1.5);
+    }
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QGraphicsView::resizeEvent(event);
+    if (autoFit_) Fit();
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    ZoomBy(event->angleDelta().y() > 0 ? 1.2 : 1 / 1.2);
+    event->accept();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal) ZoomBy(1.2);
+    else if (event->key() == Qt::Key_Minus) ZoomBy(1 / 1.2);
+    else QGraphicsView::keyPressEvent(event);
+  }
+
+ private:
+  bool autoFit_ = true;
+};
+
+namespace {
+
+const QColor Red(0xc0, 0x00, 0x00);
+
+QPainterPath SplinePath(const PlacedArc& arc) {
+  QPainterPath path;
+  if (arc.spline.empty()) return path;
+  path.moveTo(arc.spline[0].first, arc.spline[0].second);
+  for (std::size_t i = 1; i + 2 < arc.spline.size(); i += 3)
+    path.cubicTo(arc.spline[i].first, arc.spline[i].second, arc.spline[i + 1].first, arc.spline[i + 1].second,
+                 arc.spline[i + 2].first, arc.spline[i + 2].second);
+  return path;
+}
+
+// The arrow's head from the spline's end to its tip.
+QPainterPath ArrowHead(const PlacedArc& arc) {
+  QPainterPath head;
+  if (!arc.hasHead || arc.spline.empty()) return head;
+  const QPointF tip(arc.head.first, arc.head.second);
+  const QPointF from(arc.spline.back().first, arc.spline.back().second);
+  const QPointF along = tip - from;
+  const double length = std::hypot(along.x(), along.y());
+  if (length <= 0) return head;
+  const QPointF unit = along / length, side(-unit.y(), unit.x());
+  head.moveTo(tip);
+  head.lineTo(from + side * 3.5);
+  head.lineTo(from - side * 3.5);
+  head.closeSubpath();
+  return head;
+}
+
+void AddArc(QGraphicsScene& scene, const PlacedArc& arc, const QColor& colour, Qt::PenStyle style) {
+  QPen pen(colour, 1.2, style);
+  scene.addPath(SplinePath(arc), pen);
+  scene.addPath(ArrowHead(arc), QPen(colour), QBrush(colour));
+}
+
+}  // namespace
+
+QColor StationColour(int station) {
+  // Twelve light colours that stand apart, then the same again a little
+  // darker for stations beyond them.
+  static const QColor Palette[] = {
+      QColor(0xa6, 0xce, 0xe3), QColor(0xb2, 0xdf, 0x8a), QColor(0xfb, 0x9a, 0x99), QColor(0xfd, 0xbf, 0x6f),
+      QColor(0xca, 0xb2, 0xd6), QColor(0xff, 0xff, 0x99), QColor(0x8d, 0xd3, 0xc7), QColor(0xfc, 0xcd, 0xe5),
+      QColor(0xd9, 0xd9, 0xd9), QColor(0xcc, 0xeb, 0xc5), QColor(0xbe, 0xba, 0xda), QColor(0xff, 0xed, 0x6f)};
+  const int index = (station - 1) % 12;
+  const int round = (station - 1) / 12;
+  return Palette[index].darker(100 + 12 * (round % 4));
+}
+
+TDiagram::TDiagram(QWidget* parent, Messages& messages, Printer& printer)
+    : QDialog(parent), messages_(messages), printer_(printer) {
+  setObjectName(QStringLiteral("Diagrama"));
+  setWindowTitle(QStringLiteral("Diagrama de precedência"));
+  setFont(SansSerif(11));
+  auto* layout = new QVBoxLayout(this);
+  StaticTextMensagem = new QLabel(this);
+  StaticTextMensagem->setObjectName(QStringLiteral("StaticTextMensagem"));
+  StaticTextMensagem->setWordWrap(true);
+  layout->addWidget(StaticTextMensagem);
+  scene_ = new QGraphicsScene(this);
+  view_ = new DiagramView(scene_, this);
+  GraphDiagrama = view_;
+  GraphDiagrama->setObjectName(QStringLiteral("GraphDiagrama"));
+  GraphDiagrama->setRenderHint(QPainter::Antialiasing);
+  GraphDiagrama->setDragMode(QGraphicsView::ScrollHandDrag);
+  GraphDiagrama->setBackgroundBrush(Qt::white);
+  layout->addWidget(GraphDiagrama, 1);
+  auto* buttons = new QHBoxLayout;
+  BitAmpliar = MakeButton(this, "BitAmpliar", QStringLiteral("Ampliar (+)"), {0, 0, 90, 25});
+  BitReduzir = MakeButton(this, "BitReduzir", QStringLiteral("Reduzir (−)"), {0, 0, 90, 25});
+  BitAjustar = MakeButton(this, "BitAjustar", QStringLiteral("&Ajustar à janela"), {0, 0, 110, 25});
+  BitSalvar = MakeButton(this, "BitSalvar", QStringLiteral("&Salvar..."), {0, 0, 75, 25});
+  BitImprimir = MakeButton(this, "BitImprimir", QStringLiteral("&Imprimir"), {0, 0, 75, 25});
+  BitFechar = MakeButton(this, "BitFechar", QStringLiteral("&Fechar"), {0, 0, 75, 25}, ButtonKind::Close);
+  for (QPushButton* button : {BitAmpliar, BitReduzir, BitAjustar, BitSalvar, BitImprimir}) buttons->addWidget(button);
+  buttons->addStretch(1);
+  buttons->addWidget(BitFechar);
+  layout->addLayout(buttons);
+  connect(BitAmpliar, &QPushButton::clicked, this, [this] { view_->ZoomBy(1.2); });
+  connect(BitReduzir, &QPushButton::clicked, this, [this] { view_->ZoomBy(1 / 1.2); });
+  connect(BitAjustar, &QPushButton::clicked, this, [this] { view_->Fit(); });
+  connect(BitSalvar, &QPushButton::clicked, this, &TDiagram::BitSalvarClick);
+  connect(BitImprimir, &QPushButton::clicked, this, &TDiagram::BitImprimirClick);
+  connect(BitFechar, &QPushButton::clicked, this, &QDialog::accept);
+  resize(900, 600);
+  layout->activate();
+}
+
+void TDiagram::ShowLine(const LineGraph& graph, bool coloured) {
+  graph_ = graph;
+  layout_ = DiagramLayout{};
+  QString message;
+  if (graph.check.outcome == RunOutcome::TooManyTasks && graph.nodes.empty()) {
+    message = QStringLiteral("A linha tem %1 processos; o diagrama desenha até %2.")
+                  .arg(graph.check.count)
+                  .arg(MaxDrawnTasks);
+  } else if (!graph.check.Completed()) {
+    message = FromText(OutcomeMessage(graph.check));
+  }
+  if (!graph.nodes.empty()) {
+    const BusyCursor busy;
+    layout_ = LayOut(graph);
+    if (!layout_.laidOut) message = QStringLiteral("Não foi possível desenhar o diagrama.");
+  }
+  StaticTextMensagem->setText(message);
+  StaticTextMensagem->setVisible(!message.isEmpty());
+  StaticTextMensagem->setStyleSheet(graph.check.Completed() ? QString() : QStringLiteral("color: #c00000;"));
+  Draw(coloured);
+  BitSalvar->setEnabled(layout_.laidOut);
+  BitImprimir->setEnabled(layout_.laidOut);
+}
+
+void TDiagram::Draw(bool coloured) {
+  scene_->clear();
+  GraphDiagrama->resetTransform();
+  if (!layout_.laidOut) return;
+  for (std::size_t i = 0; i < graph_.arcs.size() && i < layout_.arcs.size(); ++i) {
+    const GraphArc& arc = graph_.arcs[i];
+    // The user's own data, even when implied: lighter, never hidden.
+    const QColor colour = arc.inCycle ? Red : arc.transitive ? QColor(0xb8, 0xb8, 0xb8) : QColor(0x30, 0x30, 0x30);
+    AddArc(*scene_, layout_.arcs[i], colour, arc.transitive ? Qt::DashLine : Qt::SolidLine);
+  }
+  for (const PlacedArc& arc : layout_.unknownArcs) AddArc(*scene_, arc, Red, Qt::DashLine);
+  const QFont font = SansSerif(10);
+  int stations = 0;
+  for (std::size_t i = 0; i < graph_.nodes.size() && i < layout_.nodes.size(); ++i) {
+    const GraphNode& node = graph_.nodes[i];
+    const PlacedNode& place = layout_.nodes[i];
+    const QRectF box(place.x - place.width / 2, place.y - place.height / 2, place.width, place.height);
+    const QColor fill = coloured && node.station > 0 ? StationColour(node.station) : QColor(Qt::white);
+    auto* ellipse = scene_->addEllipse(box, QPen(node.number == 0 ? Red : QColor(0x30, 0x30, 0x30), 1.2), fill);
+    QString tip = QStringLiteral("Processo %1").arg(node.number != 0 ? QString::number(node.number)
+                                                                     : QString::fromStdString(node.numberText));
+    if (!node.description.empty()) tip += QStringLiteral(": ") + QString::fromStdString(node.description);
+    if (coloured && node.station > 0) tip += QStringLiteral("\nEstação %1").arg(node.station);
+    ellipse->setToolTip(tip);
+    auto* label = scene_->addSimpleText(QString::fromStdString(NodeLabel(node)), font);
+    const QRectF text = label->boundingRect();
+    label->setPos(place.x - text.width() / 2, place.y - text.height() / 2);
+    label->setToolTip(tip);
+    stations = std::max(stations, node.station);
+  }
+  for (std::size_t i = 0; i < graph_.unknown.size() && i < layout_.unknown.size(); ++i) {
+    const PlacedNode& place = layout_.unknown[i];
+    auto* box = scene_->addRect(QRectF(place.x - place.width / 2, place.y - place.height / 2, place.width, place.height),
+                                QPen(Red, 1.2, Qt::DashLine), QColor(0xff, 0xe8, 0xe8));
+    box->setToolTip(QStringLiteral("O processo %1 não existe na linha.").arg(graph_.unknown[i].number));
+    auto* label = scene_->addSimpleText(QStringLiteral("?%1").arg(graph_.unknown[i].number), font);
+    label->setBrush(Red);
+    const QRectF text = label->boundingRect();
+    label->setPos(place.x - text.width() / 2, place.y - text.height() / 2);
+  }
+  // The legend, beside the drawing, so a saved or printed diagram has it.
+  if (coloured) {
+    const double left = layout_.width + 24;
+    for (int s = 1; s <= stations; ++s) {
+      const double top = 4 + (s - 1) * 16.0;
+      scene_->addRect(QRectF(left, top, 12, 12), QPen(QColor(0x30, 0x30, 0x30)), StationColour(s));
+      scene_->addSimpleText(QStringLiteral("Estação %1").arg(s), font)->setPos(left + 18, top - 1);
+    }
+  }
+  scene_->setSceneRect(scene_->itemsBoundingRect().adjusted(-10, -10, 10, 10));
+  view_->Fit();
+}
+
+QByteArray TDiagram::Render(const QString& format) const {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const QRectF source = scene_->sceneRect();
+  if (format == QLatin1String("svg")) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(source.size().toSize());
+    svg.setViewBox(QRectF(QPointF(0, 0), source.size()));
+    svg.setTitle(windowTitle());
+    QPainter painter(&svg);
+    scene_->render(&painter, QRectF(QPointF(0, 0), source.size()), source);
+  } else if (format == QLatin1String("png")) {
+    // Twice the points, for a sharp picture.
+    QImage image((source.size() * 2).toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene_->render(&painter, QRectF(image.rect()), source);
+    painter.end();
+    image.save(&buffer, "PNG");
+  } else {
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(windowTitle());
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter(&pdf);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene_->render(&painter, QRectF(painter.viewport()), source, Qt::KeepAspectRatio);
+  }
+  return bytes;
+}
+
+void TDiagram::BitSalvarClick() {
+  if (!layout_.laidOut) return;
+  SaveRequest request;
+  request.proposedPath = lastSavePath_;
+  request.filters = {QStringLiteral("Imagem SVG (*.svg)"), QStringLiteral("Imagem PNG (*.png)"),
+                     QStringLiteral("Documento PDF (*.pdf)")};
+  request.filterIndex = lastSaveFilter_;
+  const std::optional<SaveAnswer> answer = messages_.AskSavePath(this, request);
+  if (!answer) return;
+  lastSaveFilter_ = answer->filterIndex;
+  static const char* const Extensions[] = {"svg", "png", "pdf"};
+  QString path = answer->path;
+  QString format = QFileInfo(path).suffix().toLower();
+  if (format != QLatin1String("svg") && format != QLatin1String("png") && format != QLatin1String("pdf")) {
+    format = QLatin1String(Extensions[std::clamp(answer->filterIndex, 0, 2)]);
+    path += QLatin1Char('.') + format;
+  }
+  lastSavePath_ = path;
+  if (!MayReplace(messages_, path)) return;
+  const QByteArray bytes = Render(format);
+  if (bytes.isEmpty() ||
+      !WriteFileAtomically(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+    messages_.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(path));
+}
+
+void TDiagram::BitImprimirClick() {
+  if (!layout_.laidOut || !printer_.Print(Render(QStringLiteral("pdf"))))
+    messages_.SimpleMessage(QStringLiteral("Impossível imprimir!"));
+}
+
+}  // namespace balanceamento::ui

@@ -1,0 +1,71 @@
+#pragma once
+
+// The precedence diagram window, "Diagrama de precedência": the line drawn
+// as a graph, left to right in precedence order, each task a node with its
+// number and time (its description as tooltip), each predecessor an arrow.
+// Arcs that others already imply are drawn lighter; a cycle's arcs are red;
+// unknown predecessors are red boxes. After a run each station's tasks
+// share a colour, with a legend "Estação k". The engine's message about the
+// line stands above the drawing. Zoom with the wheel, +/− or the buttons;
+// save as SVG, PNG or PDF; print like the chart.
+
+#include <QDialog>
+#include <QString>
+
+#include "diagram_layout.h"
+#include "line_graph.h"
+
+class QGraphicsScene;
+class QGraphicsView;
+class QLabel;
+class QPushButton;
+
+namespace balanceamento::ui {
+
+class DiagramView;
+class Messages;
+class Printer;
+
+class TDiagram : public QDialog {
+ public:
+  TDiagram(QWidget* parent, Messages& messages, Printer& printer);
+
+  QLabel* StaticTextMensagem;
+  QGraphicsView* GraphDiagrama;
+  QPushButton* BitAmpliar;
+  QPushButton* BitReduzir;
+  QPushButton* BitAjustar;
+  QPushButton* BitSalvar;
+  QPushButton* BitImprimir;
+  QPushButton* BitFechar;
+
+  // Lays the graph out and draws it; `coloured`: by the nodes' stations.
+  void ShowLine(const LineGraph& graph, bool coloured);
+
+  // What is drawn, for tests: the graph and its layout.
+  const LineGraph& Graph() const { return graph_; }
+  const DiagramLayout& Layout() const { return layout_; }
+
+  void BitSalvarClick();
+  void BitImprimirClick();
+
+  // The drawing as a file: "svg", "png" or "pdf".
+  QByteArray Render(const QString& format) const;
+
+ private:
+  void Draw(bool coloured);
+
+  Messages& messages_;
+  Printer& printer_;
+  QGraphicsScene* scene_;
+  DiagramView* view_;  // GraphDiagrama, with its zoom
+  LineGraph graph_;
+  DiagramLayout layout_;
+  QString lastSavePath_;
+  int lastSaveFilter_ = 2;
+};
+
+// A station's colour in the diagram (from 1).
+QColor StationColour(int station);
+
+}  // namespace balanceamento::ui
