@@ -34,5 +34,8 @@ int main(int argc, char** argv) {
   ui::QtMessages messages;
   ui::LpPrinter printer;
   ui::Application application(argc, argv, messages);
-  return ui::RunProgram(application, messages, printer, WorkDirectory::ForCurrentUser());
+  // A line file given by the desktop (Exec=balanceamento %f) or the command line.
+  const QStringList arguments = QApplication::arguments();
+  const QString lineFile = arguments.size() > 1 ? arguments.at(1) : QString();
+  return ui::RunProgram(application, messages, printer, WorkDirectory::ForCurrentUser(), {}, lineFile);
 }

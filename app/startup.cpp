@@ -4,7 +4,10 @@
 
 #include <memory>
 
+#include <QTimer>
+
 #include "Abrir.h"
+#include "FileBrowserGroup.h"
 #include "Ajuda.h"
 #include "Parametros.h"
 #include "Principal.h"
@@ -18,7 +21,7 @@
 namespace balanceamento::ui {
 
 int RunProgram(QApplication& application, Messages& messages, Printer& printer, const WorkDirectory& work,
-               const std::function<void(TFormPrincipal&, ProgramWindows&)>& started) {
+               const std::function<void(TFormPrincipal&, ProgramWindows&)>& started, const QString& lineFile) {
   try {
     PrepareApplication(application);
     RandomGenerator random;
@@ -38,6 +41,13 @@ int RunProgram(QApplication& application, Messages& messages, Printer& printer, 
     windows.Help = &help;
 
     formPrincipal.show();
+    if (!lineFile.isEmpty()) {
+      // Inside the message loop, as if the user had opened the window.
+      QTimer::singleShot(0, &results, [&results, lineFile] {
+        results.Browser->Choose(lineFile);
+        results.exec();
+      });
+    }
     if (started) started(formPrincipal, windows);
     application.exec();
   } catch (const std::exception& error) {

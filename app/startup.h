@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <QString>
+
 class QApplication;
 
 #include "work_directory.h"
@@ -20,8 +22,11 @@ struct ProgramWindows;
 class Printer;
 
 // `started`, when given, runs once the main window is shown (tests drive
-// the program through it).
+// the program through it). `lineFile`, when given (a file opened from the
+// desktop or named on the command line), is chosen in the balancing window,
+// which opens at once over the main window.
 int RunProgram(QApplication& application, Messages& messages, Printer& printer, const WorkDirectory& work,
-               const std::function<void(TFormPrincipal&, ProgramWindows&)>& started = {});
+               const std::function<void(TFormPrincipal&, ProgramWindows&)>& started = {},
+               const QString& lineFile = {});
 
 }  // namespace balanceamento::ui

@@ -47,3 +47,5 @@ BUILD_PACKAGES="build-essential cmake ninja-build libpcg-cpp-dev qt6-base-dev qt
 # The printing test runs a private CUPS scheduler with a raw and a PDF queue.
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev locales util-linux
   cups cups-ipp-utils cups-filters printer-driver-cups-pdf poppler-utils python3"
+# What building and checking the Debian package needs.
+PACKAGE_PACKAGES="dpkg-dev file lintian desktop-file-utils appstream"

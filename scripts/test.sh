@@ -1,5 +1,6 @@
 #!/bin/sh
 # Builds everything and runs every test: the suite, the other build types,
+# the Debian package with its checks,
 # the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the tests of the code that runs on several threads under ThreadSanitizer,
 # then a minute of fuzzing per fuzz target. Installs the Debian packages it
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 . scripts/steps.sh
 . scripts/packages.sh
 step "instalar os pacotes necessários"
-ensure_packages $BUILD_PACKAGES $TEST_PACKAGES clang libclang-rt-14-dev
+ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $PACKAGE_PACKAGES clang libclang-rt-14-dev
 
 # Warnings are errors in every build this script makes.
 strict="-DBALANCEAMENTO_WERROR=ON"
@@ -22,18 +23,20 @@ step "rodar os testes (build/)"
 ctest --test-dir build --output-on-failure -j 2
 
 echo "== the other build types"
-# The suite is built above and under the sanitizers below; here each other
-# build type configures everything and compiles the programs and the
-# benchmarks, where optimisation levels bring their own warnings.
+# The suite is built above and under the sanitizers below, and the package
+# below builds the windowed program in Release; here each other build type
+# configures everything and compiles the batch tool and the benchmarks,
+# where optimisation levels bring their own warnings.
 for type in Release Debug MinSizeRel; do
   step "compilar no tipo $type (build-types/$type)"
   cmake -S . -B "build-types/$type" -G Ninja -DCMAKE_BUILD_TYPE=$type -DBALANCEAMENTO_BUILD_TESTS=ON \
     -DBALANCEAMENTO_BUILD_BENCH=ON $strict >/dev/null
-  targets="balanceamento-lote exact_bench engine_bench"
-  [ "$type" = Release ] && targets="$targets balanceamento"
-  # shellcheck disable=SC2086
-  cmake --build "build-types/$type" --target $targets
+  cmake --build "build-types/$type" --target balanceamento-lote exact_bench engine_bench
 done
+
+echo "== the Debian package"
+step "montar e verificar o pacote (scripts/package.sh)"
+BALANCEAMENTO_WERROR=ON scripts/package.sh
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # -O1 and line tables only: quicker to build, and reports still name lines.

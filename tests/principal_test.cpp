@@ -19,6 +19,8 @@
 #include "capturing_printer.h"
 #include "recording_messages.h"
 #include "startup.h"
+#include "Resultado.h"
+#include "FileBrowserGroup.h"
 #include "test_support.h"
 #include "widget_support.h"
 
@@ -151,6 +153,28 @@ TEST(ProgramTest, AStartUpThatFailsIsShownAndEndsWithANonZeroStatus) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].kind, ShownMessage::Kind::Error);
   EXPECT_EQ(messages.shown[0].text, "falha ao iniciar");
+}
+
+TEST(ProgramTest, AFileGivenAtStartUpIsChosenInTheBalancingWindow) {
+  testing::TemporaryDirectory directory;
+  const std::filesystem::path line = directory / "linha.IN2";  // listed by no mask but "every file"
+  testing::WriteFile(line, "1\n5\n-1,-1\n");
+  RecordingMessages messages;
+  CapturingPrinter printer;
+  QString chosen;
+  const int status = ui::RunProgram(
+      *qApp, messages, printer, WorkDirectory(directory.path()),
+      [&](ui::TFormPrincipal& principal, ui::ProgramWindows& windows) {
+        WhenModalShows([&, windows](QDialog& dialog) {
+          if (&dialog == windows.Results) chosen = windows.Results->Browser->SelectedFilePath();
+          dialog.close();
+          QTimer::singleShot(0, &principal, [&principal] { principal.close(); });
+        });
+      },
+      QString::fromStdString(line.string()));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(chosen, QString::fromStdString(line.string()));
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(TranslationTest, StandardButtonsSpeakPortuguese) {

@@ -1,5 +1,7 @@
 #include "FileBrowserGroup.h"
 
+#include <QFileInfo>
+
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -98,6 +100,21 @@ void FileBrowserGroup::SetCurrentDirectory(const QString& directory) {
   directory_ = QDir(directory).absolutePath();
   FillDirectoryList();
   RefreshFileList();
+}
+
+bool FileBrowserGroup::Choose(const QString& filePath) {
+  const QFileInfo file(filePath);
+  SetCurrentDirectory(file.absolutePath());
+  QList<QListWidgetItem*> found = FileListBox1->findItems(file.fileName(), Qt::MatchExactly);
+  if (found.isEmpty()) {
+    const int everyFile = FilterComboBox1->count() - 1;
+    FilterComboBox1->setCurrentIndex(everyFile);
+    SetMask(FilterComboBox1->itemData(everyFile).toString());
+    found = FileListBox1->findItems(file.fileName(), Qt::MatchExactly);
+  }
+  if (found.isEmpty()) return false;
+  FileListBox1->setCurrentItem(found.constFirst());
+  return true;
 }
 
 void FileBrowserGroup::SetMask(const QString& mask) {

@@ -36,6 +36,9 @@ class FileBrowserGroup : public QObject {
 
   QString CurrentDirectory() const { return directory_; }
   void SetCurrentDirectory(const QString& directory);
+  // Shows the file's directory and selects the file, listing every file if
+  // the mask hides it. False when it is not there.
+  bool Choose(const QString& filePath);
 
   QLabel* StaticText1;  // "Nome do arquivo"
   QLabel* StaticText2;  // "Arquivos"
