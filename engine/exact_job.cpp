@@ -36,36 +36,35 @@ ExactJob::Progress ExactJob::CurrentProgress() const {
   return progress;
 }
 
-void ExactJob::SearchStations(std::stop_token stop) {
-  StationsLoad load;
+// The three steps of a run in the background: the load holds the work
+// directory, the search holds nothing, the store holds it again.
+template <class Loaded, class Load, class Search, class Store>
+void ExactJob::RunInSteps(std::stop_token stop, Load load, Search search, Store store) {
+  Loaded loaded;
   {
     const WorkLock lock(work_);
     if (lock.Held()) {
       SplitResult split = SplitLineOrIn2File(work_, lineFile_);
       descriptions_ = std::move(split.descriptions);
-      load = LoadForStations(*state_, work_, split);
+      loaded = load(split);
     } else {
-      load.run.result.outcome = RunOutcome::LineFileUnavailable;
+      loaded.run.result.outcome = RunOutcome::LineFileUnavailable;
     }
   }
-  run_ = load.run;
+  run_ = loaded.run;
   if (run_.result.Completed() && run_.timesSupported) {
     {
       const std::lock_guard lock(progressMutex_);
       progress_.searching = true;
     }
     ExactLimits limits;
-    limits.stop = stop;
-    const CycleSearch search = SearchForStations(load, stations_, limits, [this](float cycle, float lowerBound) {
-      const std::lock_guard lock(progressMutex_);
-      progress_.cycle = cycle;
-      progress_.cycleLowerBound = lowerBound;
-    });
+    limits.stop = std::move(stop);
+    const auto found = search(loaded, limits);
     if (abandoned_) {
       run_.result.outcome = RunOutcome::ReportNotWritten;  // nobody reads it
     } else {
       const WorkLock lock(work_);
-      if (lock.Held()) StoreStationsSolution(*state_, work_, load, search, run_);
+      if (lock.Held()) store(loaded, found);
       else run_.result.outcome = RunOutcome::ReportNotWritten;
     }
   }
@@ -74,43 +73,31 @@ void ExactJob::SearchStations(std::stop_token stop) {
 
 void ExactJob::Work(std::stop_token stop) {
   if (stations_ > 0) {
-    SearchStations(std::move(stop));
+    RunInSteps<StationsLoad>(
+        std::move(stop), [this](const SplitResult& split) { return LoadForStations(*state_, work_, split); },
+        [this](const StationsLoad& load, const ExactLimits& limits) {
+          return SearchForStations(load, stations_, limits, [this](float cycle, float lowerBound) {
+            const std::lock_guard lock(progressMutex_);
+            progress_.cycle = cycle;
+            progress_.cycleLowerBound = lowerBound;
+          });
+        },
+        [this](const StationsLoad& load, const CycleSearch& found) {
+          StoreStationsSolution(*state_, work_, load, found, run_);
+        });
     return;
   }
-  ExactLoad load;
-  {
-    const WorkLock lock(work_);
-    if (lock.Held()) {
-      SplitResult split = SplitLineOrIn2File(work_, lineFile_);
-      descriptions_ = std::move(split.descriptions);
-      load = LoadExactProblem(*state_, work_, split, cycleTime_);
-    } else {
-      load.run.result.outcome = RunOutcome::LineFileUnavailable;
-    }
-  }
-  run_ = load.run;
-  if (run_.result.Completed() && run_.timesSupported) {
-    {
-      const std::lock_guard lock(progressMutex_);
-      progress_.searching = true;
-    }
-    ExactLimits limits;
-    limits.stop = stop;
-    limits.progress = [this](const ExactProgress& now) {
-      const std::lock_guard lock(progressMutex_);
-      progress_.stations = now.stations;
-      progress_.lowerBound = now.lowerBound;
-    };
-    const ExactSolution solution = SolveExactly(load.problem, limits);
-    if (abandoned_) {
-      run_.result.outcome = RunOutcome::ReportNotWritten;  // nobody reads it
-    } else {
-      const WorkLock lock(work_);
-      if (lock.Held()) StoreExactSolution(*state_, work_, solution, run_);
-      else run_.result.outcome = RunOutcome::ReportNotWritten;
-    }
-  }
-  finished_.store(true, std::memory_order_release);
+  RunInSteps<ExactLoad>(
+      std::move(stop), [this](const SplitResult& split) { return LoadExactProblem(*state_, work_, split, cycleTime_); },
+      [this](const ExactLoad& load, ExactLimits limits) {
+        limits.progress = [this](const ExactProgress& now) {
+          const std::lock_guard lock(progressMutex_);
+          progress_.stations = now.stations;
+          progress_.lowerBound = now.lowerBound;
+        };
+        return SolveExactly(load.problem, limits);
+      },
+      [this](const ExactLoad&, const ExactSolution& found) { StoreExactSolution(*state_, work_, found, run_); });
 }
 
 }  // namespace balanceamento

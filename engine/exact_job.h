@@ -66,7 +66,8 @@ class ExactJob {
 
  private:
   void Work(std::stop_token stop);
-  void SearchStations(std::stop_token stop);
+  template <class Loaded, class Load, class Search, class Store>
+  void RunInSteps(std::stop_token stop, Load load, Search search, Store store);
 
   const WorkDirectory work_;
   const std::filesystem::path lineFile_;

@@ -24,6 +24,15 @@ std::int64_t BusiestStation(const ExactProblem& problem, const ExactSolution& so
   return busiest;
 }
 
+// Limits under which the solver stops as soon as it may: after its priority
+// rules and root bounds (and its first thousand branches).
+ExactLimits Quick(const ExactLimits& limits) {
+  ExactLimits quick;
+  quick.timeLimit = std::chrono::duration<double>(0);
+  quick.memoryEntries = limits.memoryEntries;
+  return quick;
+}
+
 }  // namespace
 
 CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, const ExactLimits& limits,
@@ -44,15 +53,9 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   std::int64_t high = std::max(total, low);
   ExactProblem at = problem;
   at.capacity = high;
-  {
-    // One station for everything, or each task alone: fits at the total.
-    std::stop_source now;
-    now.request_stop();
-    ExactLimits quick;
-    quick.stop = now.get_token();
-    search.solution = SolveExactly(at, quick);
-    high = std::max(low, BusiestStation(problem, search.solution));
-  }
+  // The priority rules alone fit at the total (one station holds it all).
+  search.solution = SolveExactly(at, Quick(limits));
+  high = std::max(low, BusiestStation(problem, search.solution));
   auto report = [&] {
     if (progress) progress({high, low});
   };
@@ -71,12 +74,7 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
     const std::int64_t middle = tryFrom + (high - tryFrom) / 2;
     at.capacity = middle;
     // A quick probe first: priority rules and root bounds.
-    std::stop_source now;
-    now.request_stop();
-    ExactLimits probe;
-    probe.stop = now.get_token();
-    probe.memoryEntries = limits.memoryEntries;
-    ExactSolution answer = SolveExactly(at, probe);
+    ExactSolution answer = SolveExactly(at, Quick(limits));
     if (static_cast<std::int64_t>(answer.stations.size()) > stations && answer.lowerBound <= stations) {
       // Open: the whole search decides, within its slice and the limits.
       ExactLimits full;

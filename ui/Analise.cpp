@@ -206,33 +206,17 @@ QString TAnalysis::FigureText(const QString& key) const {
 
 void TAnalysis::BitSalvarGraficoClick() {
   if (ChartEstacoes->IsEmpty()) return;
-  SaveRequest request;
-  request.proposedPath = lastSavePath_;
-  request.filters = {QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("Imagem SVG (*.svg)"),
-                     QStringLiteral("Documento PDF (*.pdf)")};
-  request.filterIndex = lastSaveFilter_;
-  const std::optional<SaveAnswer> answer = messages_.AskSavePath(this, request);
+  const std::optional<ExportAnswer> answer =
+      AskExportPath(messages_, this,
+                    {{QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("png")},
+                     {QStringLiteral("Imagem SVG (*.svg)"), QStringLiteral("svg")},
+                     {QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf")}},
+                    lastSave_);
   if (!answer) return;
-  lastSaveFilter_ = answer->filterIndex;
-  // The name's own extension chooses the format; without one, the filter
-  // does, and its extension is added.
-  static const char* const Extensions[] = {"png", "svg", "pdf"};
-  QString path = answer->path;
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  int format = -1;
-  for (int i = 0; i < 3; ++i)
-    if (suffix == QLatin1String(Extensions[i])) format = i;
-  if (format < 0) {
-    format = std::clamp(answer->filterIndex, 0, 2);
-    path += QLatin1Char('.') + QLatin1String(Extensions[format]);
-  }
-  lastSavePath_ = path;
-  if (!MayReplace(messages_, path)) return;
-  const QByteArray bytes = ChartEstacoes->Render(static_cast<ChartFormat>(format));
-  if (bytes.isEmpty() || !WriteFileAtomically(path.toStdString(), std::string_view(bytes.constData(),
-                                                                                     static_cast<std::size_t>(bytes.size())))) {
-    messages_.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(path));
-  }
+  const ChartFormat format = answer->extension == QLatin1String("png")   ? ChartFormat::Png
+                             : answer->extension == QLatin1String("svg") ? ChartFormat::Svg
+                                                                         : ChartFormat::Pdf;
+  WriteExport(messages_, answer->path, ChartEstacoes->Render(format));
 }
 
 void TAnalysis::BitImprimirGraficoClick() {

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "line_figures.h"
+#include "messages.h"
 
 class QComboBox;
 class QLabel;
@@ -24,7 +25,6 @@ class QSpinBox;
 
 namespace balanceamento::ui {
 
-class Messages;
 class Printer;
 class StationChart;
 
@@ -75,8 +75,7 @@ class TAnalysis : public QWidget {
   Messages& messages_;
   Printer& printer_;
   QHash<QString, QLabel*> values_;
-  QString lastSavePath_;
-  int lastSaveFilter_ = 2;  // PDF
+  SaveAnswer lastSave_{QString(), 2};  // PDF the first time
 };
 
 }  // namespace balanceamento::ui

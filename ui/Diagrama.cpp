@@ -275,27 +275,13 @@ QByteArray TDiagram::Render(const QString& format) const {
 
 void TDiagram::BitSalvarClick() {
   if (!layout_.laidOut) return;
-  SaveRequest request;
-  request.proposedPath = lastSavePath_;
-  request.filters = {QStringLiteral("Imagem SVG (*.svg)"), QStringLiteral("Imagem PNG (*.png)"),
-                     QStringLiteral("Documento PDF (*.pdf)")};
-  request.filterIndex = lastSaveFilter_;
-  const std::optional<SaveAnswer> answer = messages_.AskSavePath(this, request);
-  if (!answer) return;
-  lastSaveFilter_ = answer->filterIndex;
-  static const char* const Extensions[] = {"svg", "png", "pdf"};
-  QString path = answer->path;
-  QString format = QFileInfo(path).suffix().toLower();
-  if (format != QLatin1String("svg") && format != QLatin1String("png") && format != QLatin1String("pdf")) {
-    format = QLatin1String(Extensions[std::clamp(answer->filterIndex, 0, 2)]);
-    path += QLatin1Char('.') + format;
-  }
-  lastSavePath_ = path;
-  if (!MayReplace(messages_, path)) return;
-  const QByteArray bytes = Render(format);
-  if (bytes.isEmpty() ||
-      !WriteFileAtomically(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-    messages_.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(path));
+  const std::optional<ExportAnswer> answer =
+      AskExportPath(messages_, this,
+                    {{QStringLiteral("Imagem SVG (*.svg)"), QStringLiteral("svg")},
+                     {QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("png")},
+                     {QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf")}},
+                    lastSave_);
+  if (answer) WriteExport(messages_, answer->path, Render(answer->extension));
 }
 
 void TDiagram::BitImprimirClick() {

@@ -14,6 +14,7 @@
 
 #include "diagram_layout.h"
 #include "line_graph.h"
+#include "messages.h"
 
 class QGraphicsScene;
 class QGraphicsView;
@@ -23,7 +24,6 @@ class QPushButton;
 namespace balanceamento::ui {
 
 class DiagramView;
-class Messages;
 class Printer;
 
 class TDiagram : public QDialog {
@@ -61,8 +61,7 @@ class TDiagram : public QDialog {
   DiagramView* view_;  // GraphDiagrama, with its zoom
   LineGraph graph_;
   DiagramLayout layout_;
-  QString lastSavePath_;
-  int lastSaveFilter_ = 2;
+  SaveAnswer lastSave_{QString(), 2};  // PDF the first time
 };
 
 // A station's colour in the diagram (from 1).

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <algorithm>
+
+#include "file_io.h"
 #include "form_kit.h"
 
 namespace balanceamento::ui {
@@ -57,6 +60,34 @@ std::optional<SaveAnswer> QtMessages::AskSavePath(QWidget* parent, const SaveReq
 void QtMessages::ShowError(const QString& text) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok);
   box.exec();
+}
+
+std::optional<ExportAnswer> AskExportPath(Messages& messages, QWidget* parent, const std::vector<ExportFormat>& formats,
+                                          SaveAnswer& last) {
+  SaveRequest request;
+  request.proposedPath = last.path;
+  for (const ExportFormat& format : formats) request.filters << format.filter;
+  request.filterIndex = last.filterIndex;
+  const std::optional<SaveAnswer> answer = messages.AskSavePath(parent, request);
+  if (!answer || formats.empty()) return std::nullopt;
+  ExportAnswer chosen{answer->path, QString()};
+  const QString suffix = QFileInfo(answer->path).suffix().toLower();
+  for (const ExportFormat& format : formats)
+    if (suffix == format.extension) chosen.extension = format.extension;
+  if (chosen.extension.isEmpty()) {
+    const auto index = static_cast<std::size_t>(std::clamp<int>(answer->filterIndex, 0, static_cast<int>(formats.size()) - 1));
+    chosen.extension = formats[index].extension;
+    chosen.path += QLatin1Char('.') + chosen.extension;
+  }
+  last = {chosen.path, answer->filterIndex};
+  if (!MayReplace(messages, chosen.path)) return std::nullopt;
+  return chosen;
+}
+
+void WriteExport(Messages& messages, const QString& path, const QByteArray& bytes) {
+  if (bytes.isEmpty() ||
+      !WriteFileAtomically(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+    messages.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(path));
 }
 
 }  // namespace balanceamento::ui

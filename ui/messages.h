@@ -5,9 +5,11 @@
 // global error display. The program uses the Qt implementation; tests
 // queue answers and read back what was shown.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -58,6 +60,26 @@ class Messages {
 // replace it. The save dialogs ask this here rather than themselves, so the
 // question is the same everywhere and tests can answer it.
 bool MayReplace(Messages& messages, const QString& path);
+
+// A picture's export: the save dialog offers each format as a filter
+// ("Imagem PNG (*.png)"); the name's own extension chooses the format, and
+// a name without one of them gets the chosen filter's. `last` keeps the
+// path and filter between showings. Asks before a file is replaced. Returns
+// the path and the format's extension ("png"), or nothing when the user
+// cancels.
+struct ExportFormat {
+  QString filter;
+  QString extension;
+};
+struct ExportAnswer {
+  QString path;
+  QString extension;
+};
+std::optional<ExportAnswer> AskExportPath(Messages& messages, QWidget* parent, const std::vector<ExportFormat>& formats,
+                                          SaveAnswer& last);
+
+// Writes a rendered picture, or shows that the file cannot be created.
+void WriteExport(Messages& messages, const QString& path, const QByteArray& bytes);
 
 // The real dialogs.
 class QtMessages final : public Messages {
