@@ -43,9 +43,11 @@ int main() {
     if (!line) return 2;
     std::string numbers, descriptions, times, predecessors;
     std::vector<std::string> named(line->times.size());
-    for (const auto& [from, to] : line->arcs)
-      named[static_cast<std::size_t>(to - 1)] += (named[static_cast<std::size_t>(to - 1)].empty() ? "" : ",") +
-                                                  std::to_string(from);
+    for (const auto& [from, to] : line->arcs) {
+      std::string& list = named[static_cast<std::size_t>(to - 1)];
+      if (!list.empty()) list += ',';
+      list += std::to_string(from);
+    }
     for (std::size_t i = 0; i < line->times.size(); ++i) {
       numbers += std::to_string(i + 1) + "\n";
       descriptions += "\n";
@@ -64,8 +66,10 @@ int main() {
       descriptions += "\n";
       times += "5\n";
       std::string named;
-      for (int k = 0; i > 1 && k < 3; ++k)
-        named += (named.empty() ? "" : ",") + std::to_string(std::uniform_int_distribution<std::size_t>(1, i - 1)(random));
+      for (int k = 0; i > 1 && k < 3; ++k) {
+        if (!named.empty()) named += ',';
+        named += std::to_string(std::uniform_int_distribution<std::size_t>(1, i - 1)(random));
+      }
       predecessors += (named.empty() ? "-" : named) + "\n";
     }
     Measure("random, " + std::to_string(tasks) + " tasks", numbers, descriptions, times, predecessors);

@@ -13,6 +13,14 @@
 namespace balanceamento::ui {
 namespace {
 
+// A character, then a text. (Written out: GCC 12 at -O3 warns wrongly about
+// a literal added before a string.)
+std::string Prefixed(char first, const std::string& rest) {
+  std::string text(1, first);
+  text += rest;
+  return text;
+}
+
 // Graphviz's C functions take char* for names and values they do not change.
 char* Text(const char* text) { return const_cast<char*>(text); }
 
@@ -75,7 +83,7 @@ PlacedNode ReadNode(Agnode_t* node, double height) {
 }  // namespace
 
 std::string NodeLabel(const GraphNode& node) {
-  const std::string number = node.number != 0 ? std::to_string(node.number) : "?" + node.numberText;
+  const std::string number = node.number != 0 ? std::to_string(node.number) : Prefixed('?', node.numberText);
   std::string time = FormatTime(node.time);
   // 5.5000 reads better as 5.5 in a small node.
   while (time.find('.') != std::string::npos && (time.back() == '0' || time.back() == '.')) {
@@ -96,7 +104,7 @@ DiagramLayout LayOut(const LineGraph& graph) {
   Set(g, "ranksep", "0.45");
   std::vector<Agnode_t*> nodes;
   for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
-    const std::string name = "n" + std::to_string(i);
+    const std::string name = Prefixed('n', std::to_string(i));
     Agnode_t* node = agnode(g, Text(name.c_str()), 1);
     Set(node, "shape", "ellipse");
     Set(node, "fontsize", "10");
@@ -113,11 +121,11 @@ DiagramLayout LayOut(const LineGraph& graph) {
   std::vector<Agnode_t*> unknown;
   std::vector<Agedge_t*> unknownEdges;
   for (std::size_t i = 0; i < graph.unknown.size(); ++i) {
-    const std::string name = "u" + std::to_string(i);
+    const std::string name = Prefixed('u', std::to_string(i));
     Agnode_t* node = agnode(g, Text(name.c_str()), 1);
     Set(node, "shape", "box");
     Set(node, "fontsize", "10");
-    Set(node, "label", "?" + std::to_string(graph.unknown[i].number));
+    Set(node, "label", Prefixed('?', std::to_string(graph.unknown[i].number)));
     unknown.push_back(node);
     unknownEdges.push_back(agedge(g, node, nodes[graph.unknown[i].task], nullptr, 1));
   }
