@@ -96,7 +96,10 @@ std::string NodeLabel(const GraphNode& node) {
 
 DiagramLayout LayOut(const LineGraph& graph) {
   DiagramLayout layout;
-  GVC_t* context = gvContext();
+  // One context for the whole process, never freed: Graphviz's text layout
+  // keeps a font cache across contexts, and a second context reads what the
+  // first one freed (seen under AddressSanitizer with Debian's 2.42).
+  static GVC_t* const context = gvContext();
   if (!context) return layout;
   Agraph_t* g = agopen(Text("linha"), Agdirected, nullptr);
   Set(g, "rankdir", "LR");
@@ -153,7 +156,6 @@ DiagramLayout LayOut(const LineGraph& graph) {
     gvFreeLayout(context, g);
   }
   agclose(g);
-  gvFreeContext(context);
   return layout;
 }
 
