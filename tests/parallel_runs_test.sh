@@ -15,20 +15,20 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 scholl=$data/scholl1993
 # One run a line: the line file, then the arguments after it.
-spec1="$data/example.txt|10 1000 --seed 7"
-spec2="$scholl/ARC83.IN2|3786 500 --seed 1"
-spec3="$scholl/TONGE70.IN2|160 500 --seed 2"
-spec4="$scholl/WEE-MAG.IN2|28 500 --seed 3"
-spec5="$scholl/HAHN.IN2|2004 500 --seed 4"
-spec6="$scholl/WARNECKE.IN2|54 500 --seed 5"
-spec7="$scholl/LUTZ3.IN2|75 --exato"
-spec8="$scholl/JACKSON.IN2|7 --exato"
+line1="$data/example.txt|10 1000 --seed 7"
+line2="$scholl/ARC83.IN2|3786 500 --seed 1"
+line3="$scholl/TONGE70.IN2|160 500 --seed 2"
+line4="$scholl/WEE-MAG.IN2|28 500 --seed 3"
+line5="$scholl/HAHN.IN2|2004 500 --seed 4"
+line6="$scholl/WARNECKE.IN2|54 500 --seed 5"
+line7="$scholl/LUTZ3.IN2|75 --exato"
+line8="$scholl/JACKSON.IN2|7 --exato"
 runs=8
 
 run() {  # run INDEX WORK_DIR OUT: runs the INDEXth line's run
-  eval "spec=\$spec$1"
+  eval "line_and_args=\$line$1"
   # shellcheck disable=SC2154,SC2086
-  "$tool" "${spec%%|*}" ${spec#*|} --work-dir "$2" >"$3" 2>"$3.err"
+  "$tool" "${line_and_args%%|*}" ${line_and_args#*|} --work-dir "$2" >"$3" 2>"$3.err"
   echo $? >"$3.status"
 }
 
