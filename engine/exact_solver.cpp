@@ -8,6 +8,7 @@
 #include "exact_start.h"
 #include "exact_stop.h"
 #include "station_beam.h"
+#include "station_repair.h"
 #include "station_search.h"
 
 namespace balanceamento {
@@ -28,8 +29,30 @@ constexpr std::uint64_t BudgetPerBeamPrefix = 2000;
 // The widest beam: a level's candidates then take about 5 MB, and the kept
 // prefixes 80 kB a level, whatever the budget.
 constexpr std::uint64_t MaxBeamWidth = 1 << 11;
+// Moves the local search weighs per branch of the turns' budget: in time,
+// about one turn.
+constexpr std::uint64_t RepairWorkPerBranch = 20;
+// At most this many (about half a second): where the local search helps it
+// succeeds within a tenth of that, and on lines where it does not, the
+// turns keep the time.
+constexpr std::uint64_t RepairMostWork = std::uint64_t{1} << 24;
+// The local search runs where stations hold at most this many tasks on
+// average. With more, moving one task or trading two rarely mends a
+// station, and the time is better left to the turns.
+constexpr std::int64_t RepairMostTasksPerStation = 4;
 // The perturbed starts of each direction draw from these.
 constexpr std::uint64_t ForwardStartSeed = 1, ReverseStartSeed = 2;
+
+// The caller's stations as loads of graph g's indices (in the forward
+// direction, where the station order is the same).
+Loads LoadsOf(const Graph& g, const std::vector<std::vector<std::int32_t>>& stations) {
+  std::vector<int> index(g.toProblem.size());
+  for (int i = 0; i < g.n; ++i) index[At(g.toProblem[At(i)])] = i;
+  Loads loads(stations.size());
+  for (std::size_t s = 0; s < stations.size(); ++s)
+    for (std::int32_t task : stations[s]) loads[s].Set(index[At(task)]);
+  return loads;
+}
 
 }  // namespace
 
@@ -113,6 +136,22 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
       }
     }
     if (timedOut) break;
+    // Moves between stations, from the best assignment, in time comparable
+    // to the turns: one station fewer than the best (or the count that is
+    // enough), again while they find one. Where most stations hold two
+    // tasks they find tight assignments long before the turns do.
+    while (!found && round >= 1 && !settled()) {
+      const auto target = static_cast<int>(enough > 0 ? enough : upper - 1);
+      if (forward.n > RepairMostTasksPerStation * target) break;
+      const std::optional<Loads> loads = RepairSearch(forward, stop, LoadsOf(forward, solution.stations), target,
+                                                      std::min(budget * RepairWorkPerBranch, RepairMostWork), round);
+      if (!loads) break;
+      solution.stations = ToProblem(forward, *loads, false);
+      upper = static_cast<std::int64_t>(solution.stations.size());
+      found = upper <= countToTry();
+    }
+    if (found || settled()) break;
+    if (stop.Due()) break;
     // A beam as wide as the budget allows, in time comparable to the turns.
     if (!found && round >= 1 && !settled()) {
       const std::size_t width = std::min<std::uint64_t>(budget / BudgetPerBeamPrefix, MaxBeamWidth);

@@ -80,6 +80,27 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   };
   report();
 
+  // Quick probes settle the low end first. The root bounds refute most
+  // cycle times just below the answer in milliseconds, while the bisection
+  // below, which starts in the middle of the range, may spend its whole
+  // time on harder ones above them and never reach them. Bisection over the
+  // probes alone finds the highest cycle time they refute (or a fit).
+  for (std::int64_t below = high; low < below && !stopped();) {
+    const std::int64_t middle = low + (below - low) / 2;
+    at.capacity = middle;
+    ExactSolution answer = SolveExactly(at, Quick(limits, stations));
+    if (static_cast<std::int64_t>(answer.stations.size()) <= stations) {
+      high = BusiestStation(problem, answer);
+      search.solution = std::move(answer);
+      below = std::min(below, high);
+    } else if (answer.lowerBound > stations) {
+      low = middle + 1;
+    } else {
+      below = middle;
+    }
+    report();
+  }
+
   // Cycle times whose search runs out of its slice stay open for now: the
   // next tries go above them, where an assignment is easier to find, and
   // when none is left the slices double and the open ones are tried again.
