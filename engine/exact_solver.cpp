@@ -153,7 +153,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     if (found || settled()) break;
     if (stop.Due()) break;
     // A beam as wide as the budget allows, in time comparable to the turns.
-    if (!found && round >= 1 && !settled()) {
+    if (round >= 1) {
       const std::size_t width = std::min<std::uint64_t>(budget / BudgetPerBeamPrefix, MaxBeamWidth);
       if (const std::optional<Loads> loads =
               BeamSearch(*searches[0], forward, stop, countToTry(), width, round)) {
@@ -167,7 +167,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     // best one too, so a search stopped by its time limit returns it. (With
     // a count that is enough, the turns already try the only count that
     // matters.)
-    if (!found && enough == 0 && upper - 1 > lower) {
+    if (enough == 0 && upper - 1 > lower) {
       const SearchResult result = searches[0]->Run(static_cast<int>(upper - 1), budget, round);
       if (result == SearchResult::Found) {
         solution.stations = ToProblem(*graphs[0], searches[0]->Solution(), false);

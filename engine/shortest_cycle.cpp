@@ -80,6 +80,27 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   };
   report();
 
+  // What the solver's answer at cycle time `at.capacity` settles: an
+  // assignment into M stations lowers the upper end to its busiest station
+  // (and is kept); a proof that more are needed raises the lower end above
+  // it. Open: neither.
+  enum class Verdict { Fits, TooShort, Open };
+  const auto verdictOf = [&](const ExactSolution& answer) {
+    if (static_cast<std::int64_t>(answer.stations.size()) <= stations) return Verdict::Fits;
+    return answer.lowerBound > stations ? Verdict::TooShort : Verdict::Open;
+  };
+  const auto settle = [&](ExactSolution&& answer) {
+    const Verdict verdict = verdictOf(answer);
+    if (verdict == Verdict::Fits) {
+      high = BusiestStation(problem, answer);
+      search.solution = std::move(answer);
+    } else if (verdict == Verdict::TooShort) {
+      low = at.capacity + 1;
+    }
+    report();
+    return verdict;
+  };
+
   // Quick probes settle the low end first. The root bounds refute most
   // cycle times just below the answer in milliseconds, while the bisection
   // below, which starts in the middle of the range, may spend its whole
@@ -88,17 +109,9 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   for (std::int64_t below = high; low < below && !stopped();) {
     const std::int64_t middle = low + (below - low) / 2;
     at.capacity = middle;
-    ExactSolution answer = SolveExactly(at, Quick(limits, stations));
-    if (static_cast<std::int64_t>(answer.stations.size()) <= stations) {
-      high = BusiestStation(problem, answer);
-      search.solution = std::move(answer);
-      below = std::min(below, high);
-    } else if (answer.lowerBound > stations) {
-      low = middle + 1;
-    } else {
-      below = middle;
-    }
-    report();
+    const Verdict verdict = settle(SolveExactly(at, Quick(limits, stations)));
+    if (verdict == Verdict::Fits) below = std::min(below, high);
+    else if (verdict == Verdict::Open) below = middle;
   }
 
   // Cycle times whose search runs out of its slice stay open for now: the
@@ -115,7 +128,7 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
     at.capacity = middle;
     // A quick probe first: priority rules and root bounds.
     ExactSolution answer = SolveExactly(at, Quick(limits, stations));
-    if (static_cast<std::int64_t>(answer.stations.size()) > stations && answer.lowerBound <= stations) {
+    if (verdictOf(answer) == Verdict::Open) {
       // Open: the whole search decides, within its slice and the limits.
       ExactLimits full;
       full.stop = limits.stop;
@@ -125,16 +138,9 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
       full.timeLimit = std::min(std::chrono::duration<double>(slice), left);
       answer = SolveExactly(at, full);
     }
-    if (static_cast<std::int64_t>(answer.stations.size()) <= stations) {
-      high = BusiestStation(problem, answer);
-      search.solution = std::move(answer);
-    } else if (answer.lowerBound > stations) {
-      low = middle + 1;
-      tryFrom = std::max(tryFrom, low);
-    } else {
-      tryFrom = middle + 1;
-    }
-    report();
+    const Verdict verdict = settle(std::move(answer));
+    if (verdict == Verdict::TooShort) tryFrom = std::max(tryFrom, low);
+    else if (verdict == Verdict::Open) tryFrom = middle + 1;
   }
   search.cycle = high;
   search.lowerBound = low;

@@ -11,9 +11,9 @@
 // (the solver's priority rules and root bounds only), which settles most
 // cycle times; when it cannot, the whole search. Before the whole searches,
 // bisection over the quick probes alone raises the lower end as far as the
-// root bounds reach. An assignment found at C
-// lowers the upper end to its busiest station; a proof that more than M
-// stations are needed at C raises the lower end above C.
+// root bounds reach. An assignment found at C lowers the upper end to its
+// busiest station; a proof that more than M stations are needed at C raises
+// the lower end above C.
 
 #include <cstdint>
 
