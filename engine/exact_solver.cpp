@@ -103,6 +103,8 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
   const auto settled = [&] { return lower >= upper || (enough > 0 && (upper <= enough || lower > enough)); };
   const auto countToTry = [&] { return static_cast<int>(std::max(lower, enough)); };
   std::uint64_t budget = FirstBudget;
+  std::uint64_t repairWork = 0;  // the local search's, as below
+  int repairFailedAt = -1;       // the count it last failed to reach
   std::uint64_t round = 0;
   bool found = false;
   while (!settled() && !found) {
@@ -136,16 +138,22 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
       }
     }
     if (timedOut) break;
-    // Moves between stations, from the best assignment, in time comparable
-    // to the turns: one station fewer than the best (or the count that is
-    // enough), again while they find one. Where most stations hold two
-    // tasks they find tight assignments long before the turns do.
+    // Moves between stations, from the best assignment: one station fewer
+    // than the best (or the count that is enough), again while they find
+    // one. Where most stations hold two tasks they find tight assignments
+    // long before the turns do. Their work grows with the turns' budget
+    // until they fail at a count; from then on it stays as it was, so a
+    // count they cannot reach leaves the growing time to the turns' proof.
     while (!found && round >= 1 && !settled()) {
       const auto target = static_cast<int>(enough > 0 ? enough : upper - 1);
       if (forward.n > RepairMostTasksPerStation * target) break;
-      const std::optional<Loads> loads = RepairSearch(forward, stop, LoadsOf(forward, solution.stations), target,
-                                                      std::min(budget * RepairWorkPerBranch, RepairMostWork), round);
-      if (!loads) break;
+      if (repairFailedAt != target) repairWork = std::min(budget * RepairWorkPerBranch, RepairMostWork);
+      const std::optional<Loads> loads =
+          RepairSearch(forward, stop, LoadsOf(forward, solution.stations), target, repairWork, round);
+      if (!loads) {
+        repairFailedAt = target;
+        break;
+      }
       solution.stations = ToProblem(forward, *loads, false);
       upper = static_cast<std::int64_t>(solution.stations.size());
       found = upper <= countToTry();
