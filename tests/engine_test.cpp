@@ -1,4 +1,4 @@
-#include "engine.h"
+#include "classic.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "build_graphs.h"
 #include "line_generator.h"
 #include "small_lines.h"
 

@@ -1,6 +1,6 @@
 #include "oracle.h"
 
-#include "engine.h"
+#include "classic.h"
 
 namespace balanceamento::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "engine.h"
+#include "classic.h"
 #include "line_file.h"
 #include "oracle.h"
 #include "report.h"

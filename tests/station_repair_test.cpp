@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "build_graphs.h"
 #include "exact_check.h"
 #include "exact_start.h"
 #include "line_generator.h"

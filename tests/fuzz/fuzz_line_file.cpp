@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine.h"
+#include "classic.h"
 #include "file_io.h"
 #include "fuzz_support.h"
 #include "line_file.h"

@@ -1,4 +1,4 @@
-#include "exact_graph.h"
+#include "build_graphs.h"
 
 #include <algorithm>
 #include <cassert>
@@ -137,21 +137,6 @@ std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem, bool fitShares,
   Derive(forward);
   Derive(reverse);
   return {std::move(forward), std::move(reverse)};
-}
-
-std::vector<std::vector<std::int32_t>> ToProblem(const Graph& g, const Loads& loads, bool reversed) {
-  std::vector<std::vector<std::int32_t>> stations;
-  for (const TaskSet& load : loads) {
-    std::vector<int> tasks;
-    load.ForEach([&](int i) { tasks.push_back(i); });
-    // In the reversed line a larger index comes earlier.
-    if (reversed) std::reverse(tasks.begin(), tasks.end());
-    std::vector<std::int32_t> station;
-    for (int i : tasks) station.push_back(g.toProblem[static_cast<std::size_t>(i)]);
-    stations.push_back(std::move(station));
-  }
-  if (reversed) std::reverse(stations.begin(), stations.end());
-  return stations;
 }
 
 }  // namespace balanceamento::exact

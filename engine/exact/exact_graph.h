@@ -7,11 +7,8 @@
 // direction than in the other.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
-#include "exact_solver.h"
-#include "exact_stop.h"
 #include "task_set.h"
 
 namespace balanceamento::exact {
@@ -40,11 +37,6 @@ struct Graph {
 
 // Stations as loads of graph indices, in station order.
 using Loads = std::vector<TaskSet>;
-
-// Both directions of a valid problem's line. With `fitShares`, the costlier
-// shares bound too; all shares are zero otherwise, or when `stop` falls due
-// while they are fitted.
-std::pair<Graph, Graph> BuildGraphs(const ExactProblem& problem, bool fitShares, const Stopper* stop = nullptr);
 
 // The loads as the caller's stations: each station's tasks by problem index,
 // in an order that respects precedence. `reversed`: the loads are of the

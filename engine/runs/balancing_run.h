@@ -1,5 +1,9 @@
 #pragma once
 
+// engine/runs: runs from a line file to the results file. The classic run
+// (this header), the exact runs (exact_run.h), and an exact run on its own
+// thread for the windows (exact_job.h).
+//
 // A balancing run from a line file to its report, as the balancing window
 // and the batch tool start it: split the line file into the column files,
 // run the iterations, write the report into the results file, delete the

@@ -1,5 +1,8 @@
 #pragma once
 
+// engine/cycle: the shortest cycle time for M stations, on top of the
+// exact solver.
+//
 // The shortest cycle time for a given number of stations: the least cycle
 // time C at which every task fits into at most M stations, precedence kept,
 // with an assignment that reaches it. C is always the time of some

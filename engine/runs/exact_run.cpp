@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine.h"
+#include "classic.h"
 #include "line_file.h"
 
 namespace balanceamento {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "build_graphs.h"
 #include "exact_bounds.h"
 #include "exact_graph.h"
 #include "exact_start.h"

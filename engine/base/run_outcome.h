@@ -1,5 +1,9 @@
 #pragma once
 
+// engine/base: what every method shares. The task set (task_set.h), what a
+// run ends with (this header) and the texts that show it (outcome_text.h),
+// and the numbers users type (numbers.h).
+//
 // What a balancing run ends with. The engine only reports; the windows and
 // the batch tool show each outcome as outcome_text.h decides.
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <stop_token>
 
-#include "exact_solver.h"
+#include "exact_problem.h"
 
 namespace balanceamento::exact {
 

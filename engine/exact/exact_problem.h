@@ -1,27 +1,9 @@
 #pragma once
 
-// The exact method: the fewest stations for a cycle time, every task after
-// its predecessors, no station above the cycle time.
-//
-// Station-oriented branch and bound with memory, in these units:
-//  - exact_graph.h: the line in both directions, with closures, dominance
-//    and the stations before and after each task;
-//  - exact_bounds.h: how many stations a set of tasks needs at least;
-//  - exact_start.h: the first assignment, from priority rules;
-//  - state_memory.h: the states known unable to finish;
-//  - station_search.h: the depth-first search of one station count;
-//  - station_beam.h: a beam over stations for tight lines.
-//
-// The search starts from the best of several priority-rule constructions
-// (forward and on the reversed line) and tries each station count from the
-// strongest lower bound upwards; the first count it completes is the
-// minimum. The forward and the reversed line take turns with a growing
-// budget, each keeping its memory, since many lines are far easier in one
-// direction than in the other. From the second round on, the bounds add the
-// fitted shares (station_shares.h) and a beam runs beside the turns.
-//
-// All times are integers (the caller scales decimal times), so every
-// comparison is exact.
+// The exact methods' problem and answer: a line as whole numbers, the
+// limits a search runs under, what it reports as it goes and what it
+// returns. Every unit of the solver, the driver and the shortest cycle time
+// build on these types.
 
 #include <chrono>
 #include <cstddef>
@@ -78,10 +60,5 @@ struct ExactSolution {
   bool proven = false;          // stations.size() == lowerBound
   std::uint64_t nodes = 0;      // branches examined, for measurement
 };
-
-// Requires a valid problem: at most ExactMaxTasks tasks, capacity > 0, times
-// within [0, capacity], predecessors acyclic and in range. An empty problem
-// has no station.
-ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limits = {});
 
 }  // namespace balanceamento

@@ -1,5 +1,8 @@
 #pragma once
 
+// engine/analysis: what the windows read of a line beside the report: its
+// figures (this header) and its precedence graph (line_graph.h).
+//
 // The figures of a balanced line that engineers read beside the station
 // report. Station times are the report's own values (each the running
 // 32-bit float total that the report prints), so the figures, the chart and

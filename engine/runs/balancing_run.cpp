@@ -1,6 +1,6 @@
 #include "balancing_run.h"
 
-#include "engine.h"
+#include "classic.h"
 #include "file_io.h"
 #include "line_file.h"
 #include "report.h"

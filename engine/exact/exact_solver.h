@@ -1,0 +1,45 @@
+#pragma once
+
+// engine/exact: the exact solver. This header, the driver, is the room's
+// top; the problem's types (exact_problem.h) are its bottom, and no unit
+// includes the driver.
+//
+// The exact method: the fewest stations for a cycle time, every task after
+// its predecessors, no station above the cycle time.
+//
+// Station-oriented branch and bound with memory, in these units:
+//  - exact_problem.h: the problem, the limits and the answer;
+//  - exact_stop.h: when a search must stop;
+//  - exact_graph.h: the line in one direction, with closures, dominance
+//    and the stations before and after each task;
+//  - exact_bounds.h: how many stations a set of tasks needs at least;
+//  - station_shares.h: the fitted shares that one of the bounds adds up;
+//  - build_graphs.h: the line in both directions, from the problem;
+//  - exact_start.h: the first assignment, from priority rules;
+//  - state_memory.h: the states known unable to finish;
+//  - station_search.h: the depth-first search of one station count;
+//  - station_beam.h: a beam over stations for tight lines;
+//  - station_repair.h: a local search between stations for lines of about
+//    two tasks per station.
+//
+// The search starts from the best of several priority-rule constructions
+// (forward and on the reversed line) and tries each station count from the
+// strongest lower bound upwards; the first count it completes is the
+// minimum. The forward and the reversed line take turns with a growing
+// budget, each keeping its memory, since many lines are far easier in one
+// direction than in the other. From the second round on, the bounds add the
+// fitted shares (station_shares.h) and a beam runs beside the turns.
+//
+// All times are integers (the caller scales decimal times), so every
+// comparison is exact.
+
+#include "exact_problem.h"
+
+namespace balanceamento {
+
+// Requires a valid problem: at most ExactMaxTasks tasks, capacity > 0, times
+// within [0, capacity], predecessors acyclic and in range. An empty problem
+// has no station.
+ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limits = {});
+
+}  // namespace balanceamento
