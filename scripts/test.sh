@@ -38,25 +38,31 @@ echo "== the Debian package"
 step "montar e verificar o pacote (scripts/package.sh)"
 BALANCEAMENTO_WERROR=ON scripts/package.sh
 
+# The checking builds below compile a few sources at a time as one (unity
+# builds), which halves their compile time; the build above compiles each
+# source on its own, so a missing include still shows there.
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # -O1 and line tables only: quicker to build, and reports still name lines.
+# Only what the suite runs is built; its longest suites run in a short form
+# (every tenth case), having run whole above.
 step "compilar com os sanitizadores (build-asan/)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
-cmake --build build-asan
+  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
+cmake --build build-asan --target unit_tests ui_tests balanceamento-lote print_driver test_locale
 step "rodar os testes com os sanitizadores (build-asan/)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan-suppressions.txt" \
   ctest --test-dir build-asan --output-on-failure -j 2
 
 echo "== tests of the background search under ThreadSanitizer"
+# The tests whose code runs on more than one thread: the worker of the exact
+# search, the work directory's lock, and runs beside other operations. This
+# build compiles only their suites (tests/CMakeLists.txt).
 step "compilar com o ThreadSanitizer (build-tsan/)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DBALANCEAMENTO_TSAN=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
+  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_TSAN=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
 cmake --build build-tsan --target unit_tests ui_tests
 step "rodar os testes de threads com o ThreadSanitizer (build-tsan/)"
-# The tests whose code runs on more than one thread: the worker of the exact
-# search, the work directory's lock, and runs beside other operations.
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j 2 \
   -R "ExactStop|ExactJob|ExactPanel|WorkLock|Beside"
 

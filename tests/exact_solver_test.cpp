@@ -14,6 +14,7 @@
 #include "exact_check.h"
 #include "small_lines.h"
 #include "scholl_data.h"
+#include "test_support.h"
 
 namespace balanceamento {
 namespace {
@@ -99,15 +100,16 @@ TEST(ExactSolverTest, EdgeCases) {
 
 std::string DataDirectory() { return SCHOLL_DATA_DIR; }
 
-// Every classic instance of at most 200 tasks: the proven minimum, an
-// assignment that checks, and a lower bound never above the minimum.
+// Every classic instance of at most 200 tasks (every tenth in the sanitizer
+// builds): the proven minimum, an assignment that checks, and a lower bound
+// never above the minimum.
 TEST(ExactSolverTest, ClassicInstancesReachTheirProvenMinimum) {
   const std::vector<SchollInstance> instances = ReadSchollInstances(DataDirectory());
   ASSERT_EQ(instances.size(), 269u);
   int checked = 0;
   for (const SchollInstance& instance : instances) {
     if (instance.tasks > 200) continue;
-    ++checked;
+    if (checked++ % testing::LongSuiteStride != 0) continue;
     const std::optional<In2Line> line = ReadIn2File(DataDirectory() + "/" + instance.file);
     ASSERT_TRUE(line) << instance.file;
     ASSERT_EQ(line->times.size(), static_cast<std::size_t>(instance.tasks)) << instance.file;

@@ -115,12 +115,13 @@ class RunEquivalenceTest : public ::testing::Test {
 };
 
 // A thousand random lines in four shards of 250, so that the shards can run
-// side by side.
+// side by side (the sanitizer builds take the first lines of each shard).
 class RunEquivalenceShard : public RunEquivalenceTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RunEquivalenceShard, ManyRandomLinesSeedsAndIterationCounts) {
   std::mt19937 random(20261215u + static_cast<unsigned>(GetParam()));
-  for (int lineIndex = 0; lineIndex < 250; ++lineIndex) {
+  const int lines = 250 / testing::LongSuiteStride;
+  for (int lineIndex = 0; lineIndex < lines; ++lineIndex) {
     const int tasks = lineIndex % 4 == 0 ? 1 + static_cast<int>(random() % 8) : 1 + static_cast<int>(random() % 200);
     const RandomLine line = MakeLine(random, tasks);
     // The straightforward loop costs about tasks^2 per iteration: keep each
@@ -138,7 +139,7 @@ TEST_P(RunEquivalenceShard, ManyRandomLinesSeedsAndIterationCounts) {
       if (HasFatalFailure()) return;
     }
   }
-  EXPECT_GT(compared, 625);  // most runs complete; the refusals are compared above too
+  EXPECT_GT(compared, lines * 5 / 2);  // most runs complete; the refusals are compared above too
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RunEquivalenceShard, ::testing::Range(0, 4));

@@ -11,6 +11,7 @@
 #include "exact_check.h"
 #include "scholl_data.h"
 #include "small_lines.h"
+#include "test_support.h"
 
 namespace balanceamento {
 namespace {
@@ -83,6 +84,7 @@ TEST(ShortestCycleTest, AStoppedSearchReturnsAFittingAssignmentAndABound) {
 // graphs (the benchmark runs them all): from the published table, the
 // shortest cycle time for m_opt stations is at most each of its c, and for
 // m_opt - 1 stations above it; from the solver itself, the two facts above.
+// The sanitizer builds check every tenth pair.
 TEST(ShortestCycleTest, ClassicPairsAgreeWithThePublishedTable) {
   std::map<std::pair<std::string, std::int32_t>, std::vector<std::int64_t>> cyclesOf;
   std::map<std::string, std::string> fileOf;
@@ -103,7 +105,9 @@ TEST(ShortestCycleTest, ClassicPairsAgreeWithThePublishedTable) {
     }
     return place->second;
   };
+  int pairIndex = 0;
   for (const auto& [pair, cycles] : cyclesOf) {
+    if (pairIndex++ % testing::LongSuiteStride != 0) continue;
     const auto& [graph, stations] = pair;
     for (std::int64_t c : cycles) {
       EXPECT_LE(shortestFor(graph, stations), c) << graph << " m=" << stations << " c=" << c;

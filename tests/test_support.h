@@ -14,6 +14,14 @@
 
 namespace balanceamento::testing {
 
+// The sanitizer builds run the longest suites in a short form, one case in
+// this many; the plain build runs every case.
+#ifdef BALANCEAMENTO_SHORT_TESTS
+inline constexpr int LongSuiteStride = 10;
+#else
+inline constexpr int LongSuiteStride = 1;
+#endif
+
 class TemporaryDirectory {
  public:
   TemporaryDirectory() {
