@@ -13,7 +13,9 @@ cd "$(dirname "$0")/.."
 ensure_packages $BUILD_PACKAGES clang libclang-rt-14-dev
 
 seconds=${1:-60}
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# A unity build (a few sources compiled as one): quicker, and the fuzzers
+# see the same code.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
   -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_WERROR=ON -DBALANCEAMENTO_BUILD_UI=OFF -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF
 cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split fuzz_exact
 

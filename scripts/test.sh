@@ -26,11 +26,14 @@ echo "== the other build types"
 # The suite is built above and under the sanitizers below, and the package
 # below builds the windowed program in Release; here each other build type
 # configures everything and compiles the batch tool and the benchmarks,
-# where optimisation levels bring their own warnings.
+# where optimisation levels bring their own warnings. These builds, and the
+# checking builds below, compile a few sources at a time as one (unity
+# builds), which halves their compile time; the build above compiles each
+# source on its own, so a missing include still shows there.
 for type in Release Debug MinSizeRel; do
   step "compilar no tipo $type (build-types/$type)"
-  cmake -S . -B "build-types/$type" -G Ninja -DCMAKE_BUILD_TYPE=$type -DBALANCEAMENTO_BUILD_TESTS=ON \
-    -DBALANCEAMENTO_BUILD_BENCH=ON $strict >/dev/null
+  cmake -S . -B "build-types/$type" -G Ninja -DCMAKE_BUILD_TYPE=$type -DCMAKE_UNITY_BUILD=ON \
+    -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON $strict >/dev/null
   cmake --build "build-types/$type" --target balanceamento-lote exact_bench engine_bench
 done
 
@@ -38,9 +41,6 @@ echo "== the Debian package"
 step "montar e verificar o pacote (scripts/package.sh)"
 BALANCEAMENTO_WERROR=ON scripts/package.sh
 
-# The checking builds below compile a few sources at a time as one (unity
-# builds), which halves their compile time; the build above compiles each
-# source on its own, so a missing include still shows there.
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # -O1 and line tables only: quicker to build, and reports still name lines.
 # Only what the suite runs is built; its longest suites run in a short form

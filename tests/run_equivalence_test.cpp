@@ -146,9 +146,10 @@ INSTANTIATE_TEST_SUITE_P(Shards, RunEquivalenceShard, ::testing::Range(0, 4));
 
 TEST_F(RunEquivalenceTest, LongRunsOnMidSizedLines) {
   std::mt19937 random(7);
+  const std::int32_t iterations = 100000 / testing::LongSuiteStride;
   for (int tasks : {12, 25, 40}) {
     const RandomLine line = MakeLine(random, tasks);
-    Compare(line, random(), 100000, std::to_string(tasks) + " tasks, 100000 iterations");
+    Compare(line, random(), iterations, std::to_string(tasks) + " tasks, " + std::to_string(iterations) + " iterations");
   }
 }
 
