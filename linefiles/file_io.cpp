@@ -1,6 +1,7 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,23 @@ bool WriteFileTruncating(const std::filesystem::path& path, std::string_view byt
   if (path.empty()) return FailFile(failure, path, ENOENT);
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!fd.valid() || !WriteAll(fd.get(), bytes) || !fd.Close()) return FailFile(failure, path, errno);
+  return true;
+}
+
+bool AppendLine(const std::filesystem::path& path, std::string_view header, std::string_view line,
+                FileFailure* failure) {
+  if (path.empty()) return FailFile(failure, path, ENOENT);
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+  if (!fd.valid()) return FailFile(failure, path, errno);
+  int locked = 0;
+  while ((locked = ::flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0) return FailFile(failure, path, errno);
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) return FailFile(failure, path, errno);
+  if (status.st_size == 0 && !WriteAll(fd.get(), header)) return FailFile(failure, path, errno);
+  // Closing releases the lock.
+  if (!WriteAll(fd.get(), line) || !fd.Close()) return FailFile(failure, path, errno);
   return true;
 }
 

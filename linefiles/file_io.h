@@ -50,6 +50,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // whose earlier content has no value.
 bool WriteFileTruncating(const std::filesystem::path& path, std::string_view bytes, FileFailure* failure = nullptr);
 
+// Appends `line` to `path`, created when missing, holding an exclusive lock
+// on the file while it writes, so that processes appending to one file at
+// once never mix their lines. An empty file first gets `header`.
+bool AppendLine(const std::filesystem::path& path, std::string_view header, std::string_view line,
+                FileFailure* failure = nullptr);
+
 // True when both paths name the same file: the same inode when both exist,
 // otherwise the same normalised absolute path.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);

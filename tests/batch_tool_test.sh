@@ -144,5 +144,14 @@ grep -q "^$scratch/locked: " "$scratch/err" || fail "read-only work directory: t
 [ $? -eq 4 ] || fail "an uncreatable work directory should exit 4"
 grep -q "^$data/example.txt/trabalho: Not a directory" "$scratch/err" || fail "uncreatable work directory: $(cat "$scratch/err")"
 
+# A summary file that cannot be written fails a run that balanced: the
+# results file's status, with the file named (the report is printed first).
+"$tool" "$data/example.txt" 10 100 --seed 1 --work-dir "$scratch/work" --resumo "$data/example.txt/resumo.csv" \
+  >"$scratch/out" 2>"$scratch/err"
+[ $? -eq 7 ] || fail "an unwritable summary file should exit 7"
+cmp -s "$scratch/out" "$data/example_report.txt" || fail "unwritable summary file: the report was not printed"
+[ "$(cat "$scratch/err")" = "Impossível abrir arquivo!
+$data/example.txt/resumo.csv: Not a directory" ] || fail "unwritable summary file: message '$(cat "$scratch/err")'"
+
 [ "$failures" -eq 0 ] && echo "all batch tool checks passed"
 exit "$failures"

@@ -2,7 +2,8 @@
 # Runs of balanceamento-lote that share one work directory must not mix
 # their lines: eight different lines balanced at once, round after round,
 # must each give byte for byte the report of the same run made alone, and a
-# run must wait while another operation holds the work directory.
+# run must wait while another operation holds the work directory; an exact
+# search holds it only to load and to store.
 # Usage: parallel_runs_test.sh PATH_TO_TOOL DATA_DIR [ROUNDS]
 set -u
 tool=$1
@@ -85,6 +86,29 @@ wait "$holder"
 flock "$lock" sh -c 'kill -9 $$'
 run 1 "$scratch/shared" "$scratch/after"
 [ "$(cat "$scratch/after.status")" -eq 0 ] || fail "a run after a killed holder failed"
+
+# The exact methods hold the work directory only to load the line and to
+# store the report: a run started while a search goes on (ARC111 for 19
+# stations searches until its time limit) ends before it. Both append one
+# whole line to the summary file, after its header.
+summary="$scratch/resumo.csv"
+"$tool" "$scholl/ARC111.IN2" --estacoes 19 --limite-tempo 5 --work-dir "$scratch/beside" --resumo "$summary" \
+  >"$scratch/searching" 2>"$scratch/searching.err" &
+searcher=$!
+sleep 1
+"$tool" "$scholl/JACKSON.IN2" 7 --exato --work-dir "$scratch/beside" --resumo "$summary" >"$scratch/beside.out" 2>&1 ||
+  fail "the run beside a search failed: $(cat "$scratch/beside.out")"
+kill -0 "$searcher" 2>/dev/null || fail "the run beside a search waited for the search to end"
+wait "$searcher" || fail "the search beside another run failed: $(cat "$scratch/searching.err")"
+cmp -s "$scratch/beside/balanceamento.txt" "$scratch/searching" ||
+  fail "the results file is not the report of the run that stored last"
+header="arquivo,metodo,parametro,resultado,limite_inferior,provado,segundos,status"
+[ "$(sed -n 1p "$summary")" = "$header" ] || fail "the summary file has no header: $(cat "$summary")"
+sed -n 2p "$summary" | grep -Eq "^$scholl/JACKSON\.IN2,exato,7,8,8,1,[0-9]+\.[0-9]{3},0\$" ||
+  fail "the summary's first line is not the exact run's: $(cat "$summary")"
+sed -n 3p "$summary" | grep -Eq "^$scholl/ARC111\.IN2,estacoes,19,[0-9]+\.0000,[0-9]+\.0000,0,[0-9]+\.[0-9]{3},0\$" ||
+  fail "the summary's second line is not the search's: $(cat "$summary")"
+[ "$(wc -l <"$summary")" -eq 3 ] || fail "the summary holds other lines: $(cat "$summary")"
 
 [ "$failures" -eq 0 ] && echo "all parallel run checks passed ($rounds rounds of $runs runs)"
 exit "$failures"

@@ -22,6 +22,7 @@
 
 #include "balancing_run.h"
 #include "exact_run.h"
+#include "file_io.h"
 #include "line_file.h"
 #include "numbers.h"
 #include "outcome_text.h"
@@ -36,6 +37,7 @@ constexpr std::string_view Usage =
     "Uso: balanceamento-lote ARQUIVO_DA_LINHA TEMPO_DE_CICLO ITERACOES [--seed N] [--work-dir DIR]\n"
     "     balanceamento-lote ARQUIVO_DA_LINHA TEMPO_DE_CICLO --exato [--limite-tempo SEGUNDOS] [--work-dir DIR]\n"
     "     balanceamento-lote ARQUIVO_DA_LINHA --estacoes M [--limite-tempo SEGUNDOS] [--work-dir DIR]\n"
+    "     (cada forma aceita também --resumo ARQUIVO)\n"
     "\n"
     "Balanceia a linha de montagem do arquivo (colunas separadas por TAB: processo,\n"
     "descrição, tempo, predecessores; ou um arquivo .IN2 dos dados clássicos) e\n"
@@ -49,7 +51,8 @@ constexpr std::string_view Usage =
     "                          pode ser omitido); a saída de erro diz se o mínimo foi provado\n"
     "  --estacoes M            o menor tempo de ciclo com que a linha cabe em M estações\n"
     "                          (provado pelo método exato); a saída de erro diz se foi provado\n"
-    "  --limite-tempo SEGUNDOS tempo máximo da busca exata (padrão: 60)\n";
+    "  --limite-tempo SEGUNDOS tempo máximo da busca exata (padrão: 60)\n"
+    "  --resumo ARQUIVO        acrescenta ao ARQUIVO (CSV) uma linha com o resultado da execução\n";
 
 constexpr double DefaultTimeLimitSeconds = 60.0;
 
@@ -82,6 +85,7 @@ struct Arguments {
   bool exact = false;
   std::optional<std::string> stations;  // --estacoes, as typed
   double timeLimitSeconds = DefaultTimeLimitSeconds;
+  std::optional<std::string> summaryFile;  // --resumo
 };
 
 // A plain positive number of seconds ("90", "2.5").
@@ -109,6 +113,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
       if (!seconds) return std::nullopt;
       arguments.timeLimitSeconds = *seconds;
       timeLimitGiven = true;
+    } else if (argument == "--resumo" && i + 1 < argc) {
+      arguments.summaryFile = std::string(argv[++i]);
     } else if ((argument == "--seed" || argument == "--work-dir") && i + 1 < argc) {
       const std::string_view value = argv[++i];
       if (argument == "--work-dir") {
@@ -168,30 +174,163 @@ WorkDirectory WorkDirectoryOf(const Arguments& arguments) {
   return arguments.workDirectory ? WorkDirectory::Created(*arguments.workDirectory) : WorkDirectory::ForCurrentUser();
 }
 
+// One run as the summary file (--resumo) records it.
+struct Summary {
+  std::string method;     // "classico", "exato" or "estacoes"
+  std::string parameter;  // the cycle time or the number of stations, as typed
+  std::string found;      // the stations, or the cycle time found
+  std::string lowerBound;
+  bool proven = false;
+};
+
+constexpr std::string_view SummaryHeader =
+    "arquivo,metodo,parametro,resultado,limite_inferior,provado,segundos,status\n";
+
+// A CSV field: quoted, with its quotes doubled, when it holds a comma, a
+// quote or a line break.
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+// The exact methods hold the work directory only while they load the line
+// and while they store the report, never while they search, so that
+// searches on one work directory run side by side.
+template <class Loaded, class Load, class Search, class Store>
+ExactRun RunInSteps(const WorkDirectory& work, const std::string& lineFile, Load load, Search search, Store store) {
+  Loaded loaded;
+  {
+    const WorkLock lock(work);
+    if (!lock.Held()) {
+      loaded.run.result = LockFailure(work, lock);
+      return loaded.run;
+    }
+    loaded = load(SplitLineOrIn2File(work, lineFile));
+  }
+  if (!loaded.run.result.Completed()) return loaded.run;
+  const auto found = search(loaded);
+  ExactRun run = loaded.run;
+  const WorkLock lock(work);
+  if (!lock.Held()) {
+    run.result = LockFailure(work, lock);
+    return run;
+  }
+  store(loaded, found, run);
+  return run;
+}
+
+ExactLimits LimitsOf(const Arguments& arguments) {
+  ExactLimits limits;
+  limits.timeLimit = std::chrono::duration<double>(arguments.timeLimitSeconds);
+  return limits;
+}
+
 // --estacoes: the shortest cycle time for M stations.
-int RunForStations(const Arguments& arguments) {
+int RunForStations(const Arguments& arguments, Summary& summary) {
+  summary.method = "estacoes";
+  summary.parameter = *arguments.stations;
   const std::optional<std::int32_t> stations = ReadStations(*arguments.stations);
   if (!stations) return Fail(TextInvalidParameter, InvalidParameter);
   const WorkDirectory work = WorkDirectoryOf(arguments);
-  const WorkLock lock(work);
-  if (const std::optional<int> failed = FailedLock(lock, work)) return *failed;
 
   auto state = std::make_unique<BalancingState>();
-  ExactLimits limits;
-  limits.timeLimit = std::chrono::duration<double>(arguments.timeLimitSeconds);
-  const ExactRun run =
-      BalanceSplitLineForStations(*state, work, SplitLineOrIn2File(work, arguments.positional[0]), *stations, limits);
+  const ExactRun run = RunInSteps<StationsLoad>(
+      work, arguments.positional[0], [&](const SplitResult& split) { return LoadForStations(*state, work, split); },
+      [&](const StationsLoad& load) { return SearchForStations(load, *stations, LimitsOf(arguments)); },
+      [&](const StationsLoad& load, const CycleSearch& found, ExactRun& stored) {
+        StoreStationsSolution(*state, work, load, found, stored);
+      });
   if (!run.result.Completed()) return FailRun(run.result);
-  const int status = PrintReport(run.report);
-  if (status != Success) return status;
   // The cycle times as the report writes times.
   const std::string cycle = FormatTime(run.cycleTime);
+  summary.found = cycle;
+  summary.lowerBound = FormatTime(run.cycleLowerBound);
+  summary.proven = run.proven;
+  const int status = PrintReport(run.report);
+  if (status != Success) return status;
   if (run.proven)
     std::fprintf(stderr, "Menor tempo de ciclo provado: %s (%d estações).\n", cycle.c_str(), *stations);
   else
     std::fprintf(stderr, "Melhor tempo de ciclo encontrado: %s; limite inferior: %s (%d estações).\n", cycle.c_str(),
-                 FormatTime(run.cycleLowerBound).c_str(), *stations);
+                 summary.lowerBound.c_str(), *stations);
   return Success;
+}
+
+// --exato: the fewest stations for the cycle time.
+int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycleTime, Summary& summary) {
+  auto state = std::make_unique<BalancingState>();
+  const ExactRun run = RunInSteps<ExactLoad>(
+      work, arguments.positional[0],
+      [&](const SplitResult& split) { return LoadExactProblem(*state, work, split, cycleTime); },
+      [&](const ExactLoad& load) { return SolveExactly(load.problem, LimitsOf(arguments)); },
+      [&](const ExactLoad&, const ExactSolution& found, ExactRun& stored) {
+        StoreExactSolution(*state, work, found, stored);
+      });
+  if (!run.result.Completed()) return FailRun(run.result);
+  summary.found = std::to_string(run.stations);
+  summary.lowerBound = std::to_string(run.lowerBound);
+  summary.proven = run.proven;
+  const int status = PrintReport(run.report);
+  if (status != Success) return status;
+  if (run.proven)
+    std::fprintf(stderr, "Mínimo provado: %d estações.\n", run.stations);
+  else
+    std::fprintf(stderr, "Melhor solução encontrada: %d estações; limite inferior: %d.\n", run.stations,
+                 run.lowerBound);
+  return Success;
+}
+
+// A run with a cycle time: the classic method, or the exact one.
+int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
+  const std::string& cycleText = arguments.positional[1];
+  summary.method = arguments.exact ? "exato" : "classico";
+  summary.parameter = cycleText;
+  // The exact method needs no iteration count; any valid one stands in.
+  const std::string iterationsText = arguments.positional.size() == 3 ? arguments.positional[2] : "1";
+
+  if (cycleText.empty() || iterationsText.empty())
+    return Fail(TextInsufficientParameters, InsufficientParameters);
+  if (!ParametersValid(cycleText, iterationsText)) return Fail(TextInvalidParameter, InvalidParameter);
+  const float cycleTime = CycleTimeWithMargin(ConvertCycleTime(cycleText));
+  const std::int32_t iterations = ConvertIterationCount(iterationsText);
+
+  const WorkDirectory work = WorkDirectoryOf(arguments);
+  if (arguments.exact) return RunExactly(arguments, work, cycleTime, summary);
+
+  // Other runs on this work directory (windows, batch runs) wait while this
+  // one holds it, and this one waits for them.
+  const WorkLock lock(work);
+  if (const std::optional<int> failed = FailedLock(lock, work)) return *failed;
+  auto state = std::make_unique<BalancingState>();
+  const SplitResult split = SplitLineOrIn2File(work, arguments.positional[0]);
+  RandomGenerator random;
+  if (arguments.seed) random.Seed(*arguments.seed);
+  else random.SeedFromClock();
+  const BalancingRun run = BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
+  if (!run.result.Completed()) return FailRun(run.result);
+  summary.found = std::to_string(state->Best.BestStationCount);
+  return PrintReport(run.report);
+}
+
+// Appends the run's line to the summary file; a line that cannot be
+// written fails the run, with the file and the reason.
+int RecordSummary(const std::string& file, const std::string& lineFile, const Summary& summary, double seconds,
+                  int status) {
+  char secondsText[32];
+  std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
+  const std::string line = CsvField(lineFile) + ',' + summary.method + ',' + CsvField(summary.parameter) + ',' +
+                           summary.found + ',' + summary.lowerBound + ',' + (summary.proven ? "1" : "0") + ',' +
+                           secondsText + ',' + std::to_string(status) + '\n';
+  RunResult failed;
+  if (AppendLine(file, SummaryHeader, line, &failed.failure)) return status;
+  failed.outcome = RunOutcome::ReportNotWritten;
+  const int failedStatus = FailRun(failed);
+  return status != Success ? status : failedStatus;
 }
 
 }  // namespace
@@ -211,46 +350,10 @@ int main(int argc, char** argv) {
     std::fwrite(Usage.data(), 1, Usage.size(), stderr);
     return UsageError;
   }
-  const std::string& lineFile = arguments->positional[0];
-  if (arguments->stations) return RunForStations(*arguments);
-  const std::string& cycleText = arguments->positional[1];
-  // The exact method needs no iteration count; any valid one stands in.
-  const std::string iterationsText = arguments->positional.size() == 3 ? arguments->positional[2] : "1";
-
-  if (cycleText.empty() || iterationsText.empty())
-    return Fail(TextInsufficientParameters, InsufficientParameters);
-  if (!ParametersValid(cycleText, iterationsText)) return Fail(TextInvalidParameter, InvalidParameter);
-  const float cycleTime = CycleTimeWithMargin(ConvertCycleTime(cycleText));
-  const std::int32_t iterations = ConvertIterationCount(iterationsText);
-
-  const WorkDirectory work = WorkDirectoryOf(*arguments);
-  // Other runs on this work directory (windows, batch runs) wait while this
-  // one holds it, and this one waits for them.
-  const WorkLock lock(work);
-  if (const std::optional<int> failed = FailedLock(lock, work)) return *failed;
-
-  auto state = std::make_unique<BalancingState>();
-  const SplitResult split = SplitLineOrIn2File(work, lineFile);
-
-  if (arguments->exact) {
-    ExactLimits limits;
-    limits.timeLimit = std::chrono::duration<double>(arguments->timeLimitSeconds);
-    const ExactRun run = BalanceSplitLineExactly(*state, work, split, cycleTime, limits);
-    if (!run.result.Completed()) return FailRun(run.result);
-    const int status = PrintReport(run.report);
-    if (status != Success) return status;
-    if (run.proven)
-      std::fprintf(stderr, "Mínimo provado: %d estações.\n", run.stations);
-    else
-      std::fprintf(stderr, "Melhor solução encontrada: %d estações; limite inferior: %d.\n", run.stations,
-                   run.lowerBound);
-    return Success;
-  }
-
-  RandomGenerator random;
-  if (arguments->seed) random.Seed(*arguments->seed);
-  else random.SeedFromClock();
-  const BalancingRun run = BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
-  if (!run.result.Completed()) return FailRun(run.result);
-  return PrintReport(run.report);
+  const auto start = std::chrono::steady_clock::now();
+  Summary summary;
+  const int status = arguments->stations ? RunForStations(*arguments, summary) : RunWithCycleTime(*arguments, summary);
+  if (!arguments->summaryFile) return status;
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  return RecordSummary(*arguments->summaryFile, arguments->positional[0], summary, seconds.count(), status);
 }
