@@ -11,9 +11,11 @@ step "instalar os pacotes necessários"
 ensure_packages $BUILD_PACKAGES $PACKAGE_PACKAGES
 
 step "compilar para o pacote (build-package/)"
-# The test script asks for warnings as errors here too.
+# The test script asks for warnings as errors here too, and for a unity
+# build (a few sources compiled as one), which is quicker.
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF -DBALANCEAMENTO_WERROR=${BALANCEAMENTO_WERROR:-OFF}
+  -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF -DBALANCEAMENTO_WERROR=${BALANCEAMENTO_WERROR:-OFF} \
+  -DCMAKE_UNITY_BUILD=${BALANCEAMENTO_UNITY:-OFF}
 cmake --build build-package
 
 step "montar o pacote (cpack)"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything and runs every test: the suite, the other build types,
 # the Debian package with its checks,
-# the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (its longest suites in a short form),
 # the tests of the code that runs on several threads under ThreadSanitizer,
 # then a minute of fuzzing per fuzz target. Installs the Debian packages it
 # needs when they are missing.
@@ -17,9 +18,9 @@ strict="-DBALANCEAMENTO_WERROR=ON"
 
 echo "== tests"
 step "configurar e compilar (build/)"
-# Line tables only (-g1): a third quicker to compile than full debug
-# information, and backtraces still name lines.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+# Without debug information: a third quicker to compile, and the tests do
+# not use it (the sanitizer builds below keep line tables for their reports).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON $strict
 cmake --build build
 step "rodar os testes (build/)"
@@ -29,10 +30,10 @@ echo "== the other build types"
 # The suite is built above and under the sanitizers below, and the package
 # below builds the windowed program in Release; here each other build type
 # configures everything and compiles the batch tool and the benchmarks,
-# where optimisation levels bring their own warnings. These builds, and the
-# checking builds below, compile a few sources at a time as one (unity
-# builds), which halves their compile time; the build above compiles each
-# source on its own, so a missing include still shows there.
+# where optimisation levels bring their own warnings. These builds, the
+# package's and the checking builds below compile a few sources at a time
+# as one (unity builds), which halves their compile time; the build above
+# compiles each source on its own, so a missing include still shows there.
 for type in Release Debug MinSizeRel; do
   step "compilar no tipo $type (build-types/$type)"
   cmake -S . -B "build-types/$type" -G Ninja -DCMAKE_BUILD_TYPE=$type -DCMAKE_UNITY_BUILD=ON \
@@ -42,7 +43,7 @@ done
 
 echo "== the Debian package"
 step "montar e verificar o pacote (scripts/package.sh)"
-BALANCEAMENTO_WERROR=ON scripts/package.sh
+BALANCEAMENTO_WERROR=ON BALANCEAMENTO_UNITY=ON scripts/package.sh
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # -O1 and line tables only: quicker to build, and reports still name lines.
