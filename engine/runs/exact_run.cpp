@@ -143,14 +143,6 @@ void StoreStationsSolution(BalancingState& state, const WorkDirectory& work, con
   run.report = StoreReport(work, state.Best, run.result);
 }
 
-ExactRun BalanceSplitLineForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
-                                     std::int32_t stations, const ExactLimits& limits) {
-  StationsLoad load = LoadForStations(state, work, split);
-  if (!load.run.result.Completed()) return load.run;
-  StoreStationsSolution(state, work, load, SearchForStations(load, stations, limits), load.run);
-  return load.run;
-}
-
 ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
                                  float cycleTime, const ExactLimits& limits) {
   ExactLoad load = LoadExactProblem(state, work, split, cycleTime);

@@ -66,16 +66,12 @@ struct ExactLoad {
 // failure they stay, as after a failed run.
 ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
                            float cycleTime);
-// The shortest cycle time for `stations` stations on a line already split:
-// the same load and checks as a run, with no cycle time to exceed, then
-// ShortestCycle; the assignment is stored as the usual report. The caller
-// holds the WorkLock.
-ExactRun BalanceSplitLineForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
-                                     std::int32_t stations, const ExactLimits& limits);
-
-// The same in three steps, like the exact run's: the load (column files
-// deleted once loaded), the search (no file), the store (the report). The
-// progress gives the cycle time found so far and the bound below it.
+// The shortest cycle time for `stations` stations on a line already split,
+// in three steps like the exact run's: the load (the same load and checks
+// as a run, with no cycle time to exceed; column files deleted once
+// loaded), the search (ShortestCycle; no file), the store (the assignment
+// as the usual report). The progress gives the cycle time found so far and
+// the bound below it.
 struct StationsLoad {
   ExactRun run;  // not completed: the run ends here
   ScaledTimes scaled;
