@@ -59,6 +59,50 @@ TEST(ShortestCycleTest, MatchesBruteForceOnSmallRandomLines) {
   }
 }
 
+// Decisions at cycle times around the shortest one, going down, up and
+// back, each taking over the memory of an earlier one where that holds:
+// every answer agrees with the brute-force minimum. The search starts from
+// one task per station, so the answers rest on the search and its memories;
+// some decisions stop at once, leaving an open answer and a memory of what
+// they did see.
+TEST(FitDecisionsTest, SharedMemoriesKeepEveryAnswerRight) {
+  std::mt19937 random(28);
+  for (int round = 0; round < 300; ++round) {
+    const int n = 6 + round % 9;
+    ExactProblem problem = RandomProblem(random, n);
+    const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
+    const std::int64_t longest = std::max<std::int64_t>(*std::max_element(problem.times.begin(), problem.times.end()), 1);
+    const auto stations = static_cast<std::int32_t>(2 + round % (n / 2));
+    const auto fitsAt = [&](std::int64_t capacity) {
+      problem.capacity = capacity;
+      return testing::MinimumByDynamicProgramming(problem) <= stations;
+    };
+    std::int64_t shortest = longest;
+    while (shortest < total && !fitsAt(shortest)) ++shortest;
+    FitDecisions decisions(problem, stations, std::size_t{1} << 12);
+    int step = 0;
+    for (const std::int64_t offset : {2, -2, -1, 0, 1, -1, 0, -3, 3, 0}) {
+      const std::int64_t capacity = std::max(longest, shortest + offset);
+      const bool fits = fitsAt(capacity);
+      ExactLimits limits;
+      limits.priorityRuleStart = false;
+      if (step++ % 4 == 3) limits.timeLimit = std::chrono::duration<double>(0);
+      const ExactSolution answer = decisions.Decide(capacity, limits);
+      const std::string where = "round " + std::to_string(round) + ": " + std::to_string(n) + " tasks, " +
+                                std::to_string(stations) + " stations at " + std::to_string(capacity);
+      if (!answer.stations.empty() && static_cast<std::int32_t>(answer.stations.size()) <= stations) {
+        EXPECT_TRUE(fits) << where;
+        EXPECT_EQ(AssignmentFault(problem, answer), std::nullopt) << where;
+      } else if (answer.lowerBound > stations) {
+        EXPECT_FALSE(fits) << where;
+      } else {
+        // Open: only a decision stopped at once may leave it so.
+        EXPECT_TRUE(limits.timeLimit.has_value()) << where;
+      }
+    }
+  }
+}
+
 TEST(ShortestCycleTest, MoreStationsThanTasksGiveTheLongestTask) {
   const ExactProblem problem{0, {3, 9, 4}, {{}, {0}, {1}}, {}};
   for (std::int32_t stations : {3, 4, 50}) EXPECT_EQ(ShortestCycle(problem, stations).cycle, 9);

@@ -128,34 +128,47 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
     else if (verdict == Verdict::Open) below = middle;
   }
 
-  // Cycle times whose search runs out of its slice stay open for now: the
-  // next tries go above them, where an assignment is easier to find, and
-  // when none is left the slices double and the open ones are tried again.
-  double slice = InitialSlice;
+  // Two kinds of decisions share the time equally. At the low end: most
+  // classic lines fit at their lower bound, or just above, and only a
+  // search at that cycle time finds out. In the range above it, by
+  // bisection: cycle times whose search runs out of its slice stay open for
+  // now, the next tries go above them, where an assignment is easier to
+  // find, and when none is left the slices double and the open ones are
+  // tried again. Each kind's slices double when it stays open; a decision
+  // tried again goes on from what it learnt before (FitDecisions).
+  FitDecisions decisions(problem, stations, limits.memoryEntries);
+  double lowSlice = InitialSlice, rangeSlice = InitialSlice;
+  double lowSpent = 0, rangeSpent = 0;
   std::int64_t tryFrom = low;
   while (low < high && !stopped()) {
-    if (tryFrom >= high) {
+    const bool atLow = lowSpent <= rangeSpent;
+    if (!atLow && tryFrom >= high) {
       tryFrom = low;
-      slice *= 2;
+      rangeSlice *= 2;
     }
-    const std::int64_t middle = tryFrom + (high - tryFrom) / 2;
-    at.capacity = middle;
+    const std::int64_t capacity = atLow ? low : tryFrom + (high - tryFrom) / 2;
+    at.capacity = capacity;
+    const Clock::time_point start = Clock::now();
     // A quick probe first: priority rules and root bounds.
     ExactSolution answer = SolveExactly(at, Quick(limits, stations));
     if (verdictOf(answer) == Verdict::Open) {
       // Open: the whole search decides, within its slice and the limits.
       ExactLimits full;
       full.stop = limits.stop;
-      full.memoryEntries = limits.memoryEntries;
-      full.enoughStations = stations;
       full.start = limits.start;
       const auto left = std::chrono::duration<double>(deadline - Clock::now());
-      full.timeLimit = std::min(std::chrono::duration<double>(slice), left);
-      answer = SolveExactly(at, full);
+      full.timeLimit = std::min(std::chrono::duration<double>(atLow ? lowSlice : rangeSlice), left);
+      answer = decisions.Decide(capacity, full);
     }
     const Verdict verdict = settle(std::move(answer));
-    if (verdict == Verdict::TooShort) tryFrom = std::max(tryFrom, low);
-    else if (verdict == Verdict::Open) tryFrom = middle + 1;
+    (atLow ? lowSpent : rangeSpent) += std::chrono::duration<double>(Clock::now() - start).count();
+    if (atLow) {
+      if (verdict == Verdict::Open) lowSlice *= 2;
+    } else if (verdict == Verdict::TooShort) {
+      tryFrom = std::max(tryFrom, low);
+    } else if (verdict == Verdict::Open) {
+      tryFrom = capacity + 1;
+    }
   }
   search.cycle = high;
   search.lowerBound = low;

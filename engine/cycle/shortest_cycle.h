@@ -9,14 +9,17 @@
 // station's tasks, so it is exact in the exact method's whole units.
 //
 // Method: C lies between the lower bounds (the longest task, ⌈Σt / M⌉) and
-// the total time. Bisection narrows that range with the exact solver as the
-// test "do the tasks fit into M stations at cycle C?": first a quick probe
-// (the solver's priority rules and root bounds only), which settles most
-// cycle times; when it cannot, the whole search. Before the whole searches,
-// bisection over the quick probes alone raises the lower end as far as the
-// root bounds reach. An assignment found at C lowers the upper end to its
-// busiest station; a proof that more than M stations are needed at C raises
-// the lower end above C.
+// the total time. The exact solver is the test "do the tasks fit into M
+// stations at cycle C?": first a quick probe (the solver's priority rules
+// and root bounds only), which settles most cycle times; when it cannot,
+// the whole search. Bisection over the quick probes alone first raises the
+// lower end as far as the root bounds reach. Then whole searches share the
+// time equally between the lower end itself (most lines fit there or just
+// above it) and a bisection of the range above it, in slices that double,
+// each search going on from what an earlier one at the same or a longer
+// cycle time learnt (FitDecisions). An assignment found at C lowers the
+// upper end to its busiest station; a proof that more than M stations are
+// needed at C raises the lower end above C.
 
 #include <cstdint>
 

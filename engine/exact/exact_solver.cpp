@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
+#include <variant>
 
 #include "build_graphs.h"
 #include "exact_bounds.h"
@@ -55,9 +57,19 @@ Loads<Set> LoadsOf(const Graph<Set>& g, const std::vector<std::vector<std::int32
   return loads;
 }
 
-// The search with one width of task set, for lines of at most its capacity.
+// The states each direction knows cannot finish.
 template <class Set>
-ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits) {
+struct Memories {
+  Memories(std::size_t entries, int tasks)
+      : directions{StateMemory<Set>(entries / 2, tasks), StateMemory<Set>(entries / 2, tasks)} {}
+  StateMemory<Set> directions[2];
+};
+
+// The search with one width of task set, for lines of at most its capacity.
+// `shared`: memories of earlier searches of the same line and station count
+// at the same or a longer cycle time, or null for memories of its own.
+template <class Set>
+ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits, Memories<Set>* shared = nullptr) {
   ExactSolution solution;
   const int n = static_cast<int>(problem.times.size());
   const Stopper stop(limits);
@@ -87,8 +99,9 @@ ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits) {
   // keeps its memory across turns. A count shown impossible in one
   // direction is impossible in the other.
   const Graph<Set>* graphs[2] = {&forward, &reverse};
-  StateMemory<Set> memories[2] = {StateMemory<Set>(limits.memoryEntries / 2, n),
-                                  StateMemory<Set>(limits.memoryEntries / 2, n)};
+  std::optional<Memories<Set>> own;
+  if (!shared) own.emplace(limits.memoryEntries, n);
+  StateMemory<Set>* memories = shared ? shared->directions : own->directions;
   std::optional<StationSearch<Set>> searches[2];
   auto startSearches = [&] {
     for (int d = 0; d < 2; ++d) {
@@ -197,6 +210,11 @@ ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits) {
   return solution;
 }
 
+// Whether any task is pinned to a station.
+bool HasPins(const ExactProblem& problem) {
+  return std::any_of(problem.pinnedStation.begin(), problem.pinnedStation.end(), [](std::int32_t s) { return s >= 0; });
+}
+
 }  // namespace
 
 ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limits) {
@@ -207,7 +225,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     solution.proven = true;
     return solution;
   }
-  if (std::any_of(problem.pinnedStation.begin(), problem.pinnedStation.end(), [](std::int32_t s) { return s >= 0; })) {
+  if (HasPins(problem)) {
     // The root bounds of the line without its pins, which hold with them.
     ExactProblem unpinned = problem;
     unpinned.pinnedStation.clear();
@@ -220,6 +238,52 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
   if (n <= FixedTaskSet<4>::Capacity) return Solve<FixedTaskSet<4>>(problem, limits);
   if (n <= FixedTaskSet<16>::Capacity) return Solve<FixedTaskSet<16>>(problem, limits);
   return Solve<TaskSet>(problem, limits);
+}
+
+// Memories kept for these cycle times, each valid at its cycle time and
+// below, the most recently used last.
+struct FitDecisions::Shared {
+  using Pair = std::variant<std::monostate, Memories<FixedTaskSet<4>>, Memories<FixedTaskSet<16>>, Memories<TaskSet>>;
+  std::vector<std::pair<std::int64_t, Pair>> kept;
+};
+
+FitDecisions::FitDecisions(ExactProblem problem, std::int32_t stations, std::size_t memoryEntries)
+    : problem_(std::move(problem)), stations_(stations), memoryEntries_(memoryEntries),
+      shared_(std::make_unique<Shared>()) {}
+
+FitDecisions::~FitDecisions() = default;
+
+ExactSolution FitDecisions::Decide(std::int64_t capacity, const ExactLimits& limits) {
+  assert(capacity > 0);
+  problem_.capacity = capacity;
+  ExactLimits at = limits;
+  at.enoughStations = stations_;
+  at.memoryEntries = memoryEntries_ / KeptMemories;
+  const auto n = static_cast<std::int64_t>(problem_.times.size());
+  // Pins have a search of their own, without these memories.
+  if (n == 0 || HasPins(problem_)) return SolveExactly(problem_, at);
+  // The memory of the shortest cycle time at or above this one holds here;
+  // from now on it holds at this one only. Without one, a new memory, in
+  // place of the one least recently used when all are taken.
+  auto& kept = shared_->kept;
+  auto best = kept.end();
+  for (auto it = kept.begin(); it != kept.end(); ++it)
+    if (it->first >= capacity && (best == kept.end() || it->first < best->first)) best = it;
+  if (best == kept.end()) {
+    if (kept.size() >= KeptMemories) kept.erase(kept.begin());
+    kept.emplace_back(capacity, Shared::Pair{});
+  } else {
+    std::rotate(best, best + 1, kept.end());
+  }
+  kept.back().first = capacity;
+  Shared::Pair& pair = kept.back().second;
+  const auto solve = [&]<class Set>() {
+    if (!std::holds_alternative<Memories<Set>>(pair)) pair.template emplace<Memories<Set>>(at.memoryEntries, static_cast<int>(n));
+    return Solve<Set>(problem_, at, &std::get<Memories<Set>>(pair));
+  };
+  if (n <= FixedTaskSet<4>::Capacity) return solve.template operator()<FixedTaskSet<4>>();
+  if (n <= FixedTaskSet<16>::Capacity) return solve.template operator()<FixedTaskSet<16>>();
+  return solve.template operator()<TaskSet>();
 }
 
 }  // namespace balanceamento

@@ -34,6 +34,10 @@
 // All times are integers (the caller scales decimal times), so every
 // comparison is exact.
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 #include "exact_problem.h"
 
 namespace balanceamento {
@@ -42,5 +46,36 @@ namespace balanceamento {
 // within [0, capacity], predecessors acyclic and in range. An empty problem
 // has no station.
 ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limits = {});
+
+// Decisions "do the line's tasks fit into `stations` stations at cycle time
+// C?", one after another: each is SolveExactly with enoughStations set to
+// the count. They share what each one proved, since a state that cannot
+// finish at a cycle time cannot finish at a shorter one either: a decision
+// takes over the memory of the shortest cycle time at or above its own,
+// among the few kept, which then holds for its cycle time only. A decision
+// tried again with more time so goes on from what it learnt. With pinned
+// tasks each decision searches on its own.
+class FitDecisions {
+ public:
+  // `problem`'s capacity is not used; `memoryEntries` as in ExactLimits,
+  // for all the memories kept together.
+  FitDecisions(ExactProblem problem, std::int32_t stations, std::size_t memoryEntries);
+  ~FitDecisions();
+  FitDecisions(const FitDecisions&) = delete;
+  FitDecisions& operator=(const FitDecisions&) = delete;
+
+  // The answer at `capacity` (> 0), as SolveExactly gives it; the limits'
+  // station count and memory size are this object's.
+  ExactSolution Decide(std::int64_t capacity, const ExactLimits& limits);
+
+ private:
+  // How many cycle times keep their memories.
+  static constexpr std::size_t KeptMemories = 4;
+  struct Shared;
+  ExactProblem problem_;
+  std::int32_t stations_;
+  std::size_t memoryEntries_;
+  std::unique_ptr<Shared> shared_;
+};
 
 }  // namespace balanceamento
