@@ -42,7 +42,7 @@ ensure_packages() {
 }
 
 # What building the program and its tests needs.
-BUILD_PACKAGES="build-essential cmake ninja-build libpcg-cpp-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgraphviz-dev libxlsxwriter-dev pkgconf
+BUILD_PACKAGES="build-essential cmake ninja-build libpcg-cpp-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgraphviz-dev libxlsxwriter-dev coinor-libclp-dev pkgconf
   qt6-translations-l10n fonts-liberation2 cups-client libc-l10n"
 # The printing test runs a private CUPS scheduler with a raw and a PDF queue.
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev locales util-linux

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "build_graphs.h"
+#include "load_lp.h"
 #include "line_generator.h"
 #include "small_lines.h"
 
@@ -87,6 +88,29 @@ TEST(ExactBoundsTest, NeverAboveTheMinimumOnSmallRandomLines) {
   // The bounds must bite, or the checks above prove little.
   EXPECT_GT(rootTight, 600);
   EXPECT_GT(packingTight, 2400);
+}
+
+// The loads' linear relaxation never refutes the minimum, in either
+// direction, and refutes the count below it on lines where the root bound
+// does not (so the check bites). Lines of a few tasks per station, with
+// and without precedence.
+TEST(ExactBoundsTest, LoadLpNeverRefutesTheMinimum) {
+  std::mt19937 random(29);
+  int beyondRoot = 0;
+  for (int round = 0; round < 800; ++round) {
+    const int n = 3 + round % 12;
+    ExactProblem problem = RandomProblem(random, n);
+    if (round % 2 == 0)
+      for (auto& before : problem.predecessors) before.clear();
+    const int minimum = MinimumByDynamicProgramming(problem);
+    const auto [forward, reverse] = BuildGraphs<Set>(problem, /*fitShares=*/true);
+    for (const Graph<Set>* g : {&forward, &reverse}) {
+      const LoadLpLine line{g->capacity, g->time, g->headStations, g->tailStations};
+      ASSERT_FALSE(LoadLpRefutes(line, minimum)) << "round " << round;
+      if (minimum > 1 && RootLowerBound(*g) < minimum && LoadLpRefutes(line, minimum - 1)) ++beyondRoot;
+    }
+  }
+  EXPECT_GT(beyondRoot, 10);
 }
 
 // A line whose tasks mostly take about half the cycle, without precedence:

@@ -10,6 +10,7 @@
 #include "exact_graph.h"
 #include "exact_start.h"
 #include "exact_stop.h"
+#include "load_lp.h"
 #include "pinned_search.h"
 #include "station_beam.h"
 #include "station_repair.h"
@@ -42,6 +43,13 @@ constexpr std::uint64_t RepairMostWork = std::uint64_t{1} << 24;
 // average. With more, moving one task or trading two rarely mends a
 // station, and the time is better left to the turns.
 constexpr std::int64_t RepairMostTasksPerStation = 4;
+// The loads' linear relaxation runs where stations hold at most this many
+// tasks on average: with more, its loads are many and its bound rarely
+// beats the others.
+constexpr std::int64_t LoadLpMostTasksPerStation = 4;
+// The round before which it runs, each round doubling the budget: most
+// lines close within the first ones, and would only pay for it.
+constexpr std::uint64_t LoadLpRound = 3;
 // The perturbed starts of each direction draw from these.
 constexpr std::uint64_t ForwardStartSeed = 1, ReverseStartSeed = 2;
 
@@ -128,6 +136,18 @@ ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits, Memo
       both = BuildGraphs<Set>(problem, true, &stop);
       lower = std::max({lower, RootLowerBound(forward), RootLowerBound(reverse)});
       startSearches();
+      if (settled()) break;
+      report();
+    }
+    // The station loads' linear relaxation, with the tasks' windows, on
+    // lines that the first rounds did not close and whose stations hold few
+    // tasks (where it refutes counts that the other bounds allow): each
+    // count it refutes raises the bound.
+    if (round == LoadLpRound) {
+      const LoadLpLine line{forward.capacity, forward.time, forward.headStations, forward.tailStations};
+      while (!settled() && !stop.Due() && forward.n <= LoadLpMostTasksPerStation * countToTry() &&
+             LoadLpRefutes(line, countToTry(), [&] { return stop.Due(); }))
+        lower = countToTry() + 1;
       if (settled()) break;
       report();
     }
