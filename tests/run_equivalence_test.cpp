@@ -62,8 +62,11 @@ RandomLine MakeLine(std::mt19937& random, int tasks, std::optional<double> linkD
   std::vector<std::string> predecessorTexts(static_cast<size_t>(tasks));
   for (size_t i = 0; i < predecessorTexts.size(); ++i) {
     for (size_t earlier = 0; earlier < i; ++earlier)
-      if (linked(random))
-        predecessorTexts[i] += (predecessorTexts[i].empty() ? "" : ",") + std::to_string(numbers[earlier]);
+      if (linked(random)) {
+        // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) of "," + string.
+        if (!predecessorTexts[i].empty()) predecessorTexts[i] += ',';
+        predecessorTexts[i] += std::to_string(numbers[earlier]);
+      }
     if (predecessorTexts[i].empty()) predecessorTexts[i] = "-";
   }
 

@@ -71,7 +71,8 @@ TEST(FitDecisionsTest, SharedMemoriesKeepEveryAnswerRight) {
     const int n = 6 + round % 9;
     ExactProblem problem = RandomProblem(random, n);
     const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
-    const std::int64_t longest = std::max<std::int64_t>(*std::max_element(problem.times.begin(), problem.times.end()), 1);
+    const std::int64_t longest =
+        std::max<std::int64_t>(*std::max_element(problem.times.begin(), problem.times.end()), 1);
     const auto stations = static_cast<std::int32_t>(2 + round % (n / 2));
     const auto fitsAt = [&](std::int64_t capacity) {
       problem.capacity = capacity;

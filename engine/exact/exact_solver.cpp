@@ -17,6 +17,19 @@
 #include "station_search.h"
 
 namespace balanceamento {
+namespace exact {
+
+// The states each direction knows cannot finish (outside the anonymous
+// namespace, since FitDecisions keeps them).
+template <class Set>
+struct SolverMemories {
+  SolverMemories(std::size_t entries, int tasks)
+      : directions{StateMemory<Set>(entries / 2, tasks), StateMemory<Set>(entries / 2, tasks)} {}
+  StateMemory<Set> directions[2];
+};
+
+}  // namespace exact
+
 namespace {
 
 using namespace exact;
@@ -65,19 +78,11 @@ Loads<Set> LoadsOf(const Graph<Set>& g, const std::vector<std::vector<std::int32
   return loads;
 }
 
-// The states each direction knows cannot finish.
-template <class Set>
-struct Memories {
-  Memories(std::size_t entries, int tasks)
-      : directions{StateMemory<Set>(entries / 2, tasks), StateMemory<Set>(entries / 2, tasks)} {}
-  StateMemory<Set> directions[2];
-};
-
 // The search with one width of task set, for lines of at most its capacity.
 // `shared`: memories of earlier searches of the same line and station count
 // at the same or a longer cycle time, or null for memories of its own.
 template <class Set>
-ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits, Memories<Set>* shared = nullptr) {
+ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits, SolverMemories<Set>* shared = nullptr) {
   ExactSolution solution;
   const int n = static_cast<int>(problem.times.size());
   const Stopper stop(limits);
@@ -107,7 +112,7 @@ ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits, Memo
   // keeps its memory across turns. A count shown impossible in one
   // direction is impossible in the other.
   const Graph<Set>* graphs[2] = {&forward, &reverse};
-  std::optional<Memories<Set>> own;
+  std::optional<SolverMemories<Set>> own;
   if (!shared) own.emplace(limits.memoryEntries, n);
   StateMemory<Set>* memories = shared ? shared->directions : own->directions;
   std::optional<StationSearch<Set>> searches[2];
@@ -263,7 +268,8 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
 // Memories kept for these cycle times, each valid at its cycle time and
 // below, the most recently used last.
 struct FitDecisions::Shared {
-  using Pair = std::variant<std::monostate, Memories<FixedTaskSet<4>>, Memories<FixedTaskSet<16>>, Memories<TaskSet>>;
+  using Pair = std::variant<std::monostate, SolverMemories<FixedTaskSet<4>>, SolverMemories<FixedTaskSet<16>>,
+                            SolverMemories<TaskSet>>;
   std::vector<std::pair<std::int64_t, Pair>> kept;
 };
 
@@ -298,8 +304,9 @@ ExactSolution FitDecisions::Decide(std::int64_t capacity, const ExactLimits& lim
   kept.back().first = capacity;
   Shared::Pair& pair = kept.back().second;
   const auto solve = [&]<class Set>() {
-    if (!std::holds_alternative<Memories<Set>>(pair)) pair.template emplace<Memories<Set>>(at.memoryEntries, static_cast<int>(n));
-    return Solve<Set>(problem_, at, &std::get<Memories<Set>>(pair));
+    if (!std::holds_alternative<SolverMemories<Set>>(pair))
+      pair.template emplace<SolverMemories<Set>>(at.memoryEntries, static_cast<int>(n));
+    return Solve<Set>(problem_, at, &std::get<SolverMemories<Set>>(pair));
   };
   if (n <= FixedTaskSet<4>::Capacity) return solve.template operator()<FixedTaskSet<4>>();
   if (n <= FixedTaskSet<16>::Capacity) return solve.template operator()<FixedTaskSet<16>>();

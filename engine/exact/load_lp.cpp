@@ -19,7 +19,7 @@ constexpr int MostRounds = 400;
 // Reduced costs and objectives closer to zero count as zero.
 constexpr double Eps = 1e-7;
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
 // The most prices one load holds within the capacity, among `tasks`, and
 // its tasks: for each time up to the capacity, the most prices that fit.
@@ -31,8 +31,8 @@ class PriceKnapsack {
     most_.assign(width, 0);
     taken_.assign(tasks.size() * width, 0);
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-      const std::int64_t price = prices[At(tasks[i])];
-      const auto time = static_cast<std::size_t>(times[At(tasks[i])]);
+      const std::int64_t price = prices[Index(tasks[i])];
+      const auto time = static_cast<std::size_t>(times[Index(tasks[i])]);
       if (price <= 0 || time >= width) continue;
       // Downwards, so each task joins a load once.
       for (std::size_t c = width; c-- > time;) {
@@ -47,7 +47,7 @@ class PriceKnapsack {
       for (std::size_t i = tasks.size(), c = width - 1; i-- > 0;) {
         if (!taken_[i * width + c]) continue;
         load->push_back(tasks[i]);
-        c -= static_cast<std::size_t>(times[At(tasks[i])]);
+        c -= static_cast<std::size_t>(times[Index(tasks[i])]);
       }
     }
     return most_[width - 1];
@@ -64,12 +64,12 @@ bool LoadLpRefutes(const LoadLpLine& line, int count, const std::function<bool()
   const int n = static_cast<int>(line.times.size());
   if (n == 0 || count <= 0) return n > 0;
   // Each station's tasks: those whose window holds it.
-  std::vector<std::vector<int>> eligible(At(count));
+  std::vector<std::vector<int>> eligible(Index(count));
   for (int j = 0; j < n; ++j) {
-    const int first = std::max(1, line.headStations[At(j)]);
-    const int last = count - std::max(1, line.tailStations[At(j)]) + 1;  // tasks of no time may need none
+    const int first = std::max(1, line.headStations[Index(j)]);
+    const int last = count - std::max(1, line.tailStations[Index(j)]) + 1;  // tasks of no time may need none
     if (first > last) return true;  // no station can take it
-    for (int k = first; k <= last; ++k) eligible[At(k - 1)].push_back(j);
+    for (int k = first; k <= last; ++k) eligible[Index(k - 1)].push_back(j);
   }
   if (static_cast<std::size_t>(n) * static_cast<std::size_t>(line.capacity + 1) > MostTableCells) return false;
 
@@ -90,10 +90,10 @@ bool LoadLpRefutes(const LoadLpLine& line, int count, const std::function<bool()
     ones.assign(rows.size(), 1.0);
     lp.addColumn(static_cast<int>(rows.size()), rows.data(), ones.data(), 0.0, COIN_DBL_MAX, 0.0);
   };
-  for (int j = 0; j < n; ++j) addLoad(std::max(1, line.headStations[At(j)]) - 1, {j});
+  for (int j = 0; j < n; ++j) addLoad(std::max(1, line.headStations[Index(j)]) - 1, {j});
 
   PriceKnapsack knapsack;
-  std::vector<std::int64_t> prices(At(n));
+  std::vector<std::int64_t> prices(Index(n));
   std::vector<int> load;
   for (int round = 0; round < MostRounds; ++round) {
     lp.primal(round == 0 ? 0 : 1);
@@ -103,15 +103,15 @@ bool LoadLpRefutes(const LoadLpLine& line, int count, const std::function<bool()
     std::int64_t covered = 0;
     for (int j = 0; j < n; ++j) {
       const double price = std::clamp(duals[j], 0.0, 1.0);
-      prices[At(j)] = static_cast<std::int64_t>(std::floor(price * PriceScale));
-      covered += prices[At(j)];
+      prices[Index(j)] = static_cast<std::int64_t>(std::floor(price * PriceScale));
+      covered += prices[Index(j)];
     }
     // The proof, in whole numbers: the prices that a station's loads hold
     // at most, over all stations, fall short of all the tasks' prices.
     std::int64_t held = 0;
     bool added = false;
     for (int k = 0; k < count; ++k) {
-      const std::int64_t best = knapsack.Solve(line.times, prices, eligible[At(k)], line.capacity, &load);
+      const std::int64_t best = knapsack.Solve(line.times, prices, eligible[Index(k)], line.capacity, &load);
       held += best;
       // A load worth more than the station's own price improves the cover.
       const double stationPrice = -std::min(duals[n + k], 0.0);
