@@ -71,7 +71,7 @@ bool LoadLpRefutes(const LoadLpLine& line, int count, const std::function<bool()
     if (first > last) return true;  // no station can take it
     for (int k = first; k <= last; ++k) eligible[Index(k - 1)].push_back(j);
   }
-  if (static_cast<std::size_t>(n) * static_cast<std::size_t>(line.capacity + 1) > MostTableCells) return false;
+  if (line.capacity >= static_cast<std::int64_t>(MostTableCells / Index(n))) return false;
 
   // Rows: each task covered at least once, then each station used at most
   // once. Columns: a task left uncovered (cost 1), then the loads (cost 0).
@@ -111,6 +111,7 @@ bool LoadLpRefutes(const LoadLpLine& line, int count, const std::function<bool()
     std::int64_t held = 0;
     bool added = false;
     for (int k = 0; k < count; ++k) {
+      if (stopped && stopped()) return false;  // each knapsack may take a while on long lines
       const std::int64_t best = knapsack.Solve(line.times, prices, eligible[Index(k)], line.capacity, &load);
       held += best;
       // A load worth more than the station's own price improves the cover.

@@ -29,8 +29,8 @@ struct LoadLpLine {
 };
 
 // True when `count` stations are shown too few; false when not, or when
-// `stopped` says so (checked before each pricing), or when the line's loads
-// are too many for the knapsack's table.
+// `stopped` says so (checked before each station's pricing), or when the
+// knapsack's table (tasks times the capacity) would be too large.
 bool LoadLpRefutes(const LoadLpLine& line, int count, const std::function<bool()>& stopped = {});
 
 }  // namespace balanceamento::exact
