@@ -124,7 +124,11 @@ int main(int argc, char** argv) {
   if (maxTasks < 0) maxTasks = set == "pairs" ? 200 : 1 << 30;
   const std::vector<SchollInstance> table = ReadSchollInstances(data);
   std::map<std::string, std::string> fileOf;
-  for (const SchollInstance& instance : table) fileOf[instance.graph] = instance.file;
+  std::map<std::string, int> tasksOf;
+  for (const SchollInstance& instance : table) {
+    fileOf[instance.graph] = instance.file;
+    tasksOf[instance.graph] = instance.tasks;
+  }
 
   // The instances, in the order they run.
   std::vector<std::pair<std::string, int>> instances;
@@ -141,8 +145,6 @@ int main(int argc, char** argv) {
     for (const SchollInstance& instance : table) pairs.insert({instance.graph, instance.minimum});
     instances.assign(pairs.begin(), pairs.end());
   }
-  std::map<std::string, int> tasksOf;
-  for (const SchollInstance& instance : table) tasksOf[instance.graph] = instance.tasks;
 
   // What the station-count table says of the shortest cycle time for m
   // stations: it is at most every c whose minimum is m or less (so the

@@ -39,20 +39,25 @@ void ExpectShortest(ExactProblem problem, std::int32_t stations, const CycleSear
   }
 }
 
+// The least cycle time, from the longest task (at least 1) up to the total,
+// at which the brute-force minimum fits into `stations`.
+std::int64_t ShortestByBruteForce(ExactProblem problem, std::int32_t stations) {
+  const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
+  const std::int64_t longest = *std::max_element(problem.times.begin(), problem.times.end());
+  std::int64_t shortest = std::max<std::int64_t>(longest, 1);
+  for (;; ++shortest) {
+    problem.capacity = shortest;
+    if (MinimumByDynamicProgramming(problem) <= stations || shortest >= total) return shortest;
+  }
+}
+
 TEST(ShortestCycleTest, MatchesBruteForceOnSmallRandomLines) {
   std::mt19937 random(16);
   for (int round = 0; round < 300; ++round) {
     const int n = 1 + round % 12;
     ExactProblem problem = RandomProblem(random, n);
-    const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
-    const std::int64_t longest = *std::max_element(problem.times.begin(), problem.times.end());
     const auto stations = static_cast<std::int32_t>(1 + round % (n + 2));  // beyond the task count too
-    // The least cycle time at which the brute-force minimum fits.
-    std::int64_t shortest = std::max<std::int64_t>(longest, 1);
-    for (;; ++shortest) {
-      problem.capacity = shortest;
-      if (MinimumByDynamicProgramming(problem) <= stations || shortest >= total) break;
-    }
+    const std::int64_t shortest = ShortestByBruteForce(problem, stations);
     const CycleSearch search = ShortestCycle(problem, stations);
     ASSERT_EQ(search.cycle, shortest) << "round " << round << ": " << n << " tasks, " << stations << " stations";
     ExpectShortest(problem, stations, search, "round " + std::to_string(round));
@@ -70,7 +75,6 @@ TEST(FitDecisionsTest, SharedMemoriesKeepEveryAnswerRight) {
   for (int round = 0; round < 300; ++round) {
     const int n = 6 + round % 9;
     ExactProblem problem = RandomProblem(random, n);
-    const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
     const std::int64_t longest =
         std::max<std::int64_t>(*std::max_element(problem.times.begin(), problem.times.end()), 1);
     const auto stations = static_cast<std::int32_t>(2 + round % (n / 2));
@@ -78,8 +82,7 @@ TEST(FitDecisionsTest, SharedMemoriesKeepEveryAnswerRight) {
       problem.capacity = capacity;
       return testing::MinimumByDynamicProgramming(problem) <= stations;
     };
-    std::int64_t shortest = longest;
-    while (shortest < total && !fitsAt(shortest)) ++shortest;
+    const std::int64_t shortest = ShortestByBruteForce(problem, stations);
     FitDecisions decisions(problem, stations, std::size_t{1} << 12);
     int step = 0;
     for (const std::int64_t offset : {2, -2, -1, 0, 1, -1, 0, -3, 3, 0}) {

@@ -235,6 +235,15 @@ ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits, Solv
   return solution;
 }
 
+// `solve` called with the narrowest set that holds a line of n tasks: every
+// set operation of the search costs its width.
+template <class Solver>
+ExactSolution WithNarrowestSet(std::int64_t n, const Solver& solve) {
+  if (n <= FixedTaskSet<4>::Capacity) return solve.template operator()<FixedTaskSet<4>>();
+  if (n <= FixedTaskSet<16>::Capacity) return solve.template operator()<FixedTaskSet<16>>();
+  return solve.template operator()<TaskSet>();
+}
+
 // Whether any task is pinned to a station.
 bool HasPins(const ExactProblem& problem) {
   return std::any_of(problem.pinnedStation.begin(), problem.pinnedStation.end(), [](std::int32_t s) { return s >= 0; });
@@ -258,11 +267,7 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     rootOnly.timeLimit = std::chrono::duration<double>(0);
     return SolvePinned(problem, limits, SolveExactly(unpinned, rootOnly).lowerBound);
   }
-  // The narrowest set that holds the line: every set operation of the
-  // search costs its width.
-  if (n <= FixedTaskSet<4>::Capacity) return Solve<FixedTaskSet<4>>(problem, limits);
-  if (n <= FixedTaskSet<16>::Capacity) return Solve<FixedTaskSet<16>>(problem, limits);
-  return Solve<TaskSet>(problem, limits);
+  return WithNarrowestSet(n, [&]<class Set>() { return Solve<Set>(problem, limits); });
 }
 
 // Memories kept for these cycle times, each valid at its cycle time and
@@ -303,14 +308,11 @@ ExactSolution FitDecisions::Decide(std::int64_t capacity, const ExactLimits& lim
   }
   kept.back().first = capacity;
   Shared::Pair& pair = kept.back().second;
-  const auto solve = [&]<class Set>() {
+  return WithNarrowestSet(n, [&]<class Set>() {
     if (!std::holds_alternative<SolverMemories<Set>>(pair))
       pair.template emplace<SolverMemories<Set>>(at.memoryEntries, static_cast<int>(n));
     return Solve<Set>(problem_, at, &std::get<SolverMemories<Set>>(pair));
-  };
-  if (n <= FixedTaskSet<4>::Capacity) return solve.template operator()<FixedTaskSet<4>>();
-  if (n <= FixedTaskSet<16>::Capacity) return solve.template operator()<FixedTaskSet<16>>();
-  return solve.template operator()<TaskSet>();
+  });
 }
 
 }  // namespace balanceamento
