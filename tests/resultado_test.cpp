@@ -680,6 +680,23 @@ TEST_F(MovesTest, DraggingAndKeysMoveTasksAndEverythingFollows) {
   EXPECT_FALSE(results.Analise->BitRefazer->isEnabled());
 }
 
+// Ctrl+Z and Ctrl+Shift+Z take a move back and make it again wherever the
+// focus is: on the chart, on the method box, on a button of the window.
+TEST_F(MovesTest, UndoAndRedoKeysWorkWhereverTheFocusIs) {
+  chart()->SelectTask(4);
+  QTest::keyClick(chart(), Qt::Key_Right, Qt::ControlModifier);  // a new station
+  ASSERT_EQ(results.Analise->FigureText("Estacoes"), "3");
+  for (QWidget* focus : {static_cast<QWidget*>(chart()), static_cast<QWidget*>(results.Analise->ComboMetodo),
+                         static_cast<QWidget*>(results.BitBalancear)}) {
+    QApplication::setActiveWindow(focus->window());
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(results.Analise->FigureText("Estacoes"), "2") << focus->objectName().toStdString();
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(results.Analise->FigureText("Estacoes"), "3") << focus->objectName().toStdString();
+  }
+}
+
 // Tab walks through the pieces station by station, then leaves the chart.
 TEST_F(MovesTest, TabWalksThroughThePieces) {
   std::vector<std::int32_t> seen;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QValueAxis>
 
 #include "line_figures.h"
@@ -36,6 +39,43 @@ TEST(StationChartTest, TheStationAxisThinsItsNumbersOnLongLines) {
     EXPECT_LE(c.stations / axis->tickInterval(), 20.0) << c.stations;
     EXPECT_EQ(chart.PieceToolTip(c.stations - 1, 0), QStringLiteral("Processo %1\nTempo = 10.0000\nEstação %1").arg(c.stations));
   }
+}
+
+
+// A chart emptied while hidden and filled again once shown has one set of
+// axes: the old titles and numbers do not stay behind the new ones.
+TEST(StationChartTest, AChartClearedWhileHiddenKeepsNoOldAxes) {
+  const auto figuresOf = [](int stations, float time) {
+    LineFigures figures;
+    figures.cycleTime = time;
+    for (int s = 0; s < stations; ++s) {
+      figures.stations.push_back({StationTask{s + 1, time}});
+      figures.stationTimes.push_back(time);
+    }
+    return figures;
+  };
+  const auto visibleTexts = [](const ui::StationChart& chart, const QString& text) {
+    int count = 0;
+    for (QGraphicsItem* item : chart.scene()->items()) {
+      const auto* shown = dynamic_cast<QGraphicsTextItem*>(item);
+      if (shown && shown->isVisible() && shown->toPlainText() == text) ++count;
+    }
+    return count;
+  };
+  ui::StationChart chart;
+  chart.resize(600, 400);
+  chart.show();
+  chart.ShowStations(figuresOf(3, 80), {});
+  QApplication::processEvents();
+  ASSERT_EQ(visibleTexts(chart, "Estação"), 1);
+  chart.hide();
+  chart.Clear();
+  QApplication::processEvents();
+  chart.show();
+  chart.ShowStations(figuresOf(7, 2000), {});
+  QApplication::processEvents();
+  EXPECT_EQ(visibleTexts(chart, "Estação"), 1);
+  EXPECT_EQ(visibleTexts(chart, "Tempo"), 1);
 }
 
 }  // namespace

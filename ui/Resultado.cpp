@@ -111,13 +111,13 @@ TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource&
   connect(Analise->BitRefazer, &QPushButton::clicked, this, &TResults::BitRefazerClick);
   Analise->ChartEstacoes->MoveRequested = [this](std::int32_t task, std::int32_t to) { MoveTaskTo(task, to); };
   Analise->ChartEstacoes->PinToggled = [this](std::int32_t task) { TogglePin(task); };
-  // Undo and redo from either window.
-  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(Analise)}) {
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), window), &QShortcut::activated, this,
-            &TResults::BitDesfazerClick);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), window), &QShortcut::activated, this,
-            &TResults::BitRefazerClick);
-  }
+  // Undo and redo from either window. One shortcut per key, on this
+  // window: Qt counts a tool window's shortcuts as its owner's, so a second
+  // pair on the panel would make every press ambiguous and none would fire.
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this,
+          &TResults::BitDesfazerClick);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this), &QShortcut::activated, this,
+          &TResults::BitRefazerClick);
   // The search reports through its job; the window reads it on its own
   // thread, often enough for a smooth count of seconds.
   pollTimer_ = new QTimer(this);

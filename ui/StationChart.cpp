@@ -65,14 +65,32 @@ StationChart::StationChart(QWidget* parent) : QChartView(parent) {
   chart()->setMargins(QMargins(4, 4, 4, 4));
   chart()->setTitleFont(SansSerif(12, FontStyle::Bold));
   connect(chart(), &QChart::plotAreaChanged, this, [this] { PlaceLabels(); });
+  // The axes live as long as the chart and are only hidden while it is
+  // empty: axes removed while the view is hidden leave their titles and
+  // numbers drawn behind the next chart's.
+  categories_ = new QBarCategoryAxis;
+  categories_->setVisible(false);  // its labels would crowd with many stations
+  chart()->addAxis(categories_, Qt::AlignBottom);
+  stationAxis_ = new QValueAxis;
+  stationAxis_->setTickType(QValueAxis::TicksDynamic);
+  stationAxis_->setLabelFormat(QStringLiteral("%d"));
+  stationAxis_->setLabelsFont(SansSerif(11));
+  stationAxis_->setGridLineVisible(false);
+  stationAxis_->setTitleText(QStringLiteral("Estação"));
+  chart()->addAxis(stationAxis_, Qt::AlignBottom);
+  timeAxis_ = new QValueAxis;
+  timeAxis_->setTitleText(QStringLiteral("Tempo"));
+  timeAxis_->setLabelsFont(SansSerif(11));
+  chart()->addAxis(timeAxis_, Qt::AlignLeft);
+  stationAxis_->setVisible(false);
+  timeAxis_->setVisible(false);
 }
 
 void StationChart::Clear() {
   chart()->removeAllSeries();
-  for (QAbstractAxis* axis : chart()->axes()) {
-    chart()->removeAxis(axis);
-    delete axis;
-  }
+  categories_->clear();
+  stationAxis_->setVisible(false);
+  timeAxis_->setVisible(false);
   for (Piece& piece : pieces_) delete piece.label;
   pieces_.clear();
   delete selection_;
@@ -131,37 +149,25 @@ void StationChart::ShowStations(const LineFigures& figures, const QHash<int, QSt
   }
   chart()->addSeries(bars);
 
-  // The bars stand on a category axis, which is hidden: its labels would
-  // crowd with many stations. A value axis over the same width numbers the
-  // stations instead, every one or every fifth, tenth or further apart.
+  // The bars stand on the hidden category axis. The value axis over the
+  // same width numbers the stations instead, every one or every fifth,
+  // tenth or further apart.
   QStringList names;
   for (int s = 1; s <= stations; ++s) names << QString::number(s);
-  auto* categories = new QBarCategoryAxis;
-  categories->append(names);
-  categories->setVisible(false);
-  chart()->addAxis(categories, Qt::AlignBottom);
-  bars->attachAxis(categories);
-  auto* stationAxis = new QValueAxis;
-  stationAxis->setRange(0.5, stations + 0.5);
-  stationAxis->setTickType(QValueAxis::TicksDynamic);
-  stationAxis->setTickAnchor(stations > 20 ? 0 : 1);
-  stationAxis->setTickInterval(StationTickInterval(stations));
-  stationAxis->setLabelFormat(QStringLiteral("%d"));
-  stationAxis->setLabelsFont(SansSerif(11));
-  stationAxis->setGridLineVisible(false);
-  stationAxis->setTitleText(QStringLiteral("Estação"));
-  chart()->addAxis(stationAxis, Qt::AlignBottom);
+  categories_->append(names);
+  bars->attachAxis(categories_);
+  stationAxis_->setRange(0.5, stations + 0.5);
+  stationAxis_->setTickAnchor(stations > 20 ? 0 : 1);
+  stationAxis_->setTickInterval(StationTickInterval(stations));
+  stationAxis_->setVisible(true);
 
   const double busiest = figures.stationTimes.empty()
                              ? 0.0
                              : *std::max_element(figures.stationTimes.begin(), figures.stationTimes.end());
-  auto* timeAxis = new QValueAxis;
-  timeAxis->setRange(0, std::max(figures.cycleTime, busiest) * 1.1);
-  timeAxis->setTitleText(QStringLiteral("Tempo"));
-  timeAxis->setLabelsFont(SansSerif(11));
-  timeAxis->applyNiceNumbers();
-  chart()->addAxis(timeAxis, Qt::AlignLeft);
-  bars->attachAxis(timeAxis);
+  timeAxis_->setRange(0, std::max(figures.cycleTime, busiest) * 1.1);
+  timeAxis_->applyNiceNumbers();
+  timeAxis_->setVisible(true);
+  bars->attachAxis(timeAxis_);
 
   // The cycle time across every bar.
   auto* cycle = new QLineSeries;
@@ -173,8 +179,8 @@ void StationChart::ShowStations(const LineFigures& figures, const QHash<int, QSt
   pen.setStyle(Qt::DashLine);
   cycle->setPen(pen);
   chart()->addSeries(cycle);
-  cycle->attachAxis(stationAxis);
-  cycle->attachAxis(timeAxis);
+  cycle->attachAxis(stationAxis_);
+  cycle->attachAxis(timeAxis_);
 
   selection_ = new QGraphicsRectItem(chart());
   selection_->setPen(QPen(Qt::black, 2));
@@ -204,7 +210,8 @@ QRectF StationChart::PieceRect(const Piece& piece) const {
 }
 
 void StationChart::PlaceLabels() {
-  if (pieces_.empty() || chart()->series().isEmpty()) return;
+  // Not while ShowStations is still making the pieces' labels.
+  if (pieces_.empty() || !pieces_.back().label || chart()->series().isEmpty()) return;
   for (Piece& piece : pieces_) {
     const QRectF rect = PieceRect(piece);
     const QRectF text = piece.label->boundingRect();

@@ -26,8 +26,10 @@
 
 #include "line_figures.h"
 
+class QBarCategoryAxis;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
+class QValueAxis;
 
 namespace balanceamento::ui {
 
@@ -94,6 +96,9 @@ class StationChart : public QChartView {
   QRectF PieceRect(const Piece& piece) const;  // in the chart's coordinates
   void Select(int piece, bool showTip);
 
+  QBarCategoryAxis* categories_;
+  QValueAxis* stationAxis_;
+  QValueAxis* timeAxis_;
   std::vector<Piece> pieces_;
   std::vector<std::vector<std::size_t>> byLayer_;  // pieces_ index of each station's piece in a layer
   QHash<int, QString> descriptions_;
