@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "FileBrowserGroup.h"
@@ -343,6 +344,57 @@ TEST_F(AbrirTest, ImportingASpreadsheetFileFillsTheColumnsAndSavesNothing) {
   EXPECT_EQ(Columns(), expected);
   EXPECT_TRUE(messages.saveRequests.empty());
   EXPECT_EQ(ReadFile(lines / "linha.txt"), ThreeTasks);
+}
+
+// An .alb file opens as the four columns the balancing reads it as.
+TEST_F(AbrirTest, AnAlbFileOpensAsFourColumns) {
+  WriteFile(lines / "tres.alb",
+            "<number of tasks>\n3\n\n<task times>\n1 5\n2 3\n3 4\n\n<precedence relations>\n1,2\n1,3\n2,3\n\n<end>\n");
+  ASSERT_TRUE(open.Browser->Choose(QString::fromStdString((lines / "tres.alb").string())));
+  open.BitAbrir->click();
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Columns(), (QStringList{"1\n2\n3\n", "\n\n\n", "5\n3\n4\n", "-\n1\n1,2\n"}));
+}
+
+// A double click on a line of the directory list only partly in view opens
+// that directory, not its neighbour: a click no longer scrolls the list
+// under the pointer.
+TEST_F(AbrirTest, ADoubleClickOnAPartlyShownDirectoryOpensThatOne) {
+  for (int k = 10; k < 40; ++k) std::filesystem::create_directories(lines / ("pasta" + std::to_string(k)));
+  open.Browser->SetCurrentDirectory(QString::fromStdString(lines.string()));
+  open.show();
+  QListWidget* list = open.DirectoryListBox1;
+  QApplication::processEvents();
+  // The last line with its top in view, cut at the bottom edge.
+  QListWidgetItem* cut = nullptr;
+  for (int row = 0; row < list->count() && !cut; ++row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    if (rect.top() < list->viewport()->height() && rect.bottom() >= list->viewport()->height()) cut = list->item(row);
+  }
+  ASSERT_NE(cut, nullptr);
+  const QString path = cut->data(Qt::UserRole).toString();
+  const QPoint at = list->visualItemRect(cut).topLeft() + QPoint(10, 2);
+  const int scrolled = list->verticalScrollBar()->value();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  // Qt scrolls a clicked line into view once a double click can no longer
+  // come; the double click that follows must find the same line there.
+  QTest::qWait(QApplication::doubleClickInterval() + 200);
+  EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(open.Browser->SelectedFilePath(), QString());
+  EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString().toStdString(), path.toStdString());
+}
+
+// Enter in the file name edit or a list does nothing: "Voltar" is not the
+// window's default button.
+TEST_F(AbrirTest, EnterInAnEditOrAListDoesNotCloseTheWindow) {
+  open.show();
+  for (QWidget* control : {static_cast<QWidget*>(open.nomearq), static_cast<QWidget*>(open.FileListBox1)}) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_TRUE(open.isVisible()) << control->objectName().toStdString();
+  }
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(AbrirTest, LooksAsDesigned) {

@@ -310,6 +310,23 @@ TEST_F(ResultadoTest, SavingWritesTheTextAreaAsItStands) {
   EXPECT_EQ(messages.shown.back().kind, ShownMessage::Kind::Error);
 }
 
+// Enter in the file name edit or the file list does nothing: the window's
+// "Voltar" is not its default button.
+TEST_F(ResultadoTest, EnterInAnEditOrAListDoesNotCloseTheWindow) {
+  results.show();
+  for (QWidget* control : {static_cast<QWidget*>(results.nomearq), static_cast<QWidget*>(results.FileListBox1)}) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Return);
+    QTest::keyClick(control, Qt::Key_Enter);
+    EXPECT_TRUE(results.isVisible()) << control->objectName().toStdString();
+  }
+  // A focused button still acts on Enter.
+  Select("exemplo.txt");
+  results.BitBalancear->setFocus();
+  QTest::keyClick(results.BitBalancear, Qt::Key_Return);
+  EXPECT_EQ(results.MemoResultado->toPlainText().toStdString(), ExampleReport);
+}
+
 TEST_F(ResultadoTest, LooksAsDesigned) {
   EXPECT_EQ(results.windowTitle(), "Realização do Balanceamento");
   EXPECT_EQ(results.size(), QSize(600, 525));
@@ -465,6 +482,24 @@ TEST_F(ExactPanelTest, AnExactRunShowsTheProvenMinimumWithItsFiguresAndChart) {
   results.BitLimpar->click();
   EXPECT_TRUE(results.Analise->FigureText("Estacoes").isEmpty());
   EXPECT_TRUE(results.Analise->ChartEstacoes->IsEmpty());
+}
+
+// While a search runs the panel shows the search, not the balance before it.
+TEST_F(ExactPanelTest, ASearchClearsTheBalanceShownUntilItEnds) {
+  results.Analise->ComboMetodo->setCurrentIndex(0);
+  Run("exemplo.txt");
+  ASSERT_EQ(results.Analise->FigureText("Estacoes"), "2");
+  results.Analise->ComboMetodo->setCurrentIndex(1);
+  results.CycleTime = CycleTimeWithMargin(11570);
+  Run("arc111.txt");
+  ASSERT_TRUE(results.Searching());
+  EXPECT_TRUE(results.Analise->FigureText("Estacoes").isEmpty());
+  EXPECT_TRUE(results.Analise->ChartEstacoes->IsEmpty());
+  EXPECT_TRUE(results.Analise->StaticTextOrigem->text().isEmpty());
+  results.Analise->BitCancelar->click();
+  WaitForSearch();
+  EXPECT_EQ(results.Analise->FigureText("Estacoes"), "14");
+  EXPECT_TRUE(results.Analise->StaticTextOrigem->text().startsWith("Resultado do método exato."));
 }
 
 TEST_F(ExactPanelTest, ClassicRunsShowTheirFiguresAndAFailedRunClearsThemWithTheReport) {
@@ -639,7 +674,7 @@ TEST_F(MovesTest, DraggingAndKeysMoveTasksAndEverythingFollows) {
   EXPECT_EQ(results.Analise->FigureText("Acima"), "1");
   EXPECT_EQ(results.Analise->FigureText("Maxima"), "13.0000");
   EXPECT_EQ(results.Analise->StaticTextEstado->text(),
-            "Processo 3 movido para a estação 2. Estações acima do tempo de ciclo: 2.");
+            "Processo 3 movido para a estação 2. Acima do tempo de ciclo: estação 2.");
   EXPECT_EQ(Origin(), "Ajustado à mão a partir do método clássico (2 movimentos).");
 
   // A move against precedence is refused, naming the task in the way.
@@ -892,6 +927,13 @@ TEST_F(MovesTest, TheCycleTimeFromTheDemand) {
   EXPECT_EQ(results.Analise->FigureText("Ciclo"), "2.7000");
   EXPECT_EQ(results.Analise->FigureText("Takt"), "2.7000");
   EXPECT_EQ(results.Analise->FigureText("Estacoes"), "2");
+
+  // A run at another cycle time (typed in the parameters) drops it.
+  results.CycleTime = CycleTimeWithMargin(4.0f);
+  Run("curta.txt");
+  EXPECT_EQ(results.Analise->FigureText("Ciclo"), "4.0000");
+  EXPECT_TRUE(results.Analise->FigureText("Takt").isEmpty());
+  EXPECT_FALSE(results.Analise->findChild<QLabel*>("RotuloTakt")->isVisibleTo(results.Analise));
 }
 
 TEST_F(MainCommandsTest, TheExactMethodNeedsNoIterations) {

@@ -122,6 +122,15 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages, Printer* printer)
   connect(BitVoltar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TOpen::keyPressEvent(QKeyEvent* event) {
+  // Enter in the file name edit or a list does not close the window.
+  if (IsStrayEnter(event)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TOpen::resizeEvent(QResizeEvent* event) {
   // Only the button panel follows the window's size, along the bottom edge.
   Panel1->setGeometry(0, event->size().height() - 60, event->size().width(), 60);
@@ -185,8 +194,10 @@ void TOpen::BitAbrirClick() {
     // The column files are this operation's until they are deleted; the lock
     // is let go before any message waits for the user.
     const std::optional<WorkLock> lock = LockWorkDirectory(work_);
+    // .IN2 and .alb files open as the four columns the balancing reads
+    // them as; saving then writes a line file.
     if (lock->Held())
-      split = OutcomeOfSplit(SplitLineFile(work_, Browser->SelectedFilePath().toStdString()));
+      split = OutcomeOfSplit(SplitLineOrIn2File(work_, Browser->SelectedFilePath().toStdString()));
     else
       split = LockFailure(work_, *lock);
     bool allRead = split.Completed();

@@ -22,8 +22,23 @@ struct FilterEntry {
 };
 constexpr FilterEntry Filters[] = {{"Texto(*.txt)", "*.txt"}, {"Todos os Arquivos(*.*)", "*.*"}};
 
+// A list that a click does not scroll: a click on a line only partly in
+// view would otherwise scroll it, and the second click of a double click
+// would land on the neighbouring line. The keys still scroll it.
+class StillList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    setAutoScroll(false);
+    QListWidget::mousePressEvent(event);
+    setAutoScroll(true);
+  }
+};
+
 QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* list = new QListWidget(parent);
+  auto* list = new StillList(parent);
   list->setObjectName(QString::fromLatin1(name));
   list->setGeometry(geometry);
   list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -37,6 +37,7 @@
 #include "printer.h"
 #include "printout.h"
 #include "report_document.h"
+#include "station_moves.h"
 #include "station_sheet.h"
 #include "station_workbook.h"
 #include "report.h"
@@ -47,6 +48,13 @@ namespace {
 // The report draws the precedence diagram of lines of at most this many
 // tasks: beyond, a page shows it too small to read.
 constexpr std::size_t ReportDiagramTasks = 200;
+
+// The status line's words for the stations above the cycle time: their
+// numbers, where the figures give their count.
+QString AboveCycleText(const std::vector<std::int32_t>& overloaded) {
+  if (overloaded.empty()) return QString();
+  return QStringLiteral("Acima do tempo de ciclo: %1.").arg(QString::fromStdString(StationNamesText(overloaded)));
+}
 
 // Each task's description as UTF-8, for the engine's sheets.
 std::unordered_map<std::int32_t, std::string> Utf8Descriptions(const QHash<int, QString>& byTask) {
@@ -127,6 +135,15 @@ TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource&
 
 TResults::~TResults() { StopSearch(); }
 
+void TResults::keyPressEvent(QKeyEvent* event) {
+  // Enter in the file name edit or a list does not close the window.
+  if (IsStrayEnter(event)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TResults::resizeEvent(QResizeEvent* event) {
   // Only the button panel follows the window's size, along the bottom edge.
   Panel1->setGeometry(0, event->size().height() - 59, event->size().width(), 59);
@@ -198,6 +215,8 @@ void TResults::ShowFailure(const RunResult& result) {
     MemoResultado->clear();
     Analise->ClearResult();
     ForgetAdjusted();
+  } else {
+    ShowBalanceAgain();  // a search cleared the panel when it began
   }
   ShowOutcome(messages_, result);
 }
@@ -215,6 +234,12 @@ void TResults::ShowRun(const BalancingState& state, const std::vector<std::strin
     descriptions_.push_back(description.toStdString());
   }
   adjusted_ = std::make_unique<AdjustedBalance>(state.Tasks, state.Best);
+  // The takt time stands beside the cycle time it gave; a run at another
+  // cycle time drops it.
+  if (takt_ && CycleTime != taktCycle_) {
+    takt_.reset();
+    Analise->SetTakt(std::nullopt);
+  }
   shownFile_ = runFile_;
   shownIterations_ = method == QStringLiteral("método clássico") ? IterationCount : 0;
   shownCycle_ = cycleTime;
@@ -299,12 +324,8 @@ void TResults::MoveTaskTo(std::int32_t task, std::int32_t toStation) {
   }
   const std::int32_t station = adjusted_->StationOf(task);
   QString status = QStringLiteral("Processo %1 movido para a estação %2.").arg(task).arg(station + 1);
-  const std::vector<std::int32_t> overloaded = OverloadedStations(adjusted_->Current(), stationCycle_);
-  if (!overloaded.empty()) {
-    QStringList names;
-    for (const std::int32_t s : overloaded) names << QString::number(s);
-    status += QStringLiteral(" Estações acima do tempo de ciclo: %1.").arg(names.join(QStringLiteral(", ")));
-  }
+  const QString above = AboveCycleText(OverloadedStations(adjusted_->Current(), stationCycle_));
+  if (!above.isEmpty()) status += QLatin1Char(' ') + above;
   Analise->SetStatus(status);
   Analise->ChartEstacoes->SelectTask(task);
 }
@@ -323,6 +344,7 @@ void TResults::BitDemandaClick() {
   CycleTime = CycleTimeWithMargin(ConvertCycleTime(cycle));
   if (CycleTimeChosen) CycleTimeChosen(QString::fromStdString(cycle));
   takt_ = *takt;
+  taktCycle_ = CycleTime;
   Analise->SetTakt(*takt);
   Analise->SetStatus(QStringLiteral("Tempo de ciclo pela demanda: %1. Realize o balanceamento para usá-lo.")
                          .arg(QString::fromStdString(cycle)));
@@ -429,24 +451,23 @@ bool TResults::ShowAdjusted() {
   }
   MemoResultado->setPlainText(QString::fromUtf8(report));
   ResultAvailable = 1;
-  const std::vector<std::int32_t> overloaded = OverloadedStations(best, stationCycle_);
-  ShowFigures(adjusted_->Tasks(), best, overloaded);
+  ShowBalanceAgain();
+  Analise->SetStatus(adjusted_->MoveCount() == 0 ? runResult_
+                                                 : AboveCycleText(OverloadedStations(best, stationCycle_)));
+  return true;
+}
+
+void TResults::ShowBalanceAgain() {
+  if (!adjusted_) return;
+  const BestSolution& best = adjusted_->Current();
+  ShowFigures(adjusted_->Tasks(), best, OverloadedStations(best, stationCycle_));
   const std::int32_t moves = adjusted_->MoveCount();
   Analise->SetOrigin(moves == 0 ? UnmovedOrigin()
                                 : QStringLiteral("Ajustado à mão a partir do %1 (%2 %3).")
                                       .arg(runMethod_)
                                       .arg(moves)
                                       .arg(moves == 1 ? QStringLiteral("movimento") : QStringLiteral("movimentos")));
-  Analise->SetStatus(moves == 0            ? runResult_
-                     : overloaded.empty() ? QString()
-                                          : QStringLiteral("Estações acima do tempo de ciclo: %1.")
-                                              .arg([&] {
-                                                QStringList names;
-                                                for (const std::int32_t s : overloaded) names << QString::number(s);
-                                                return names.join(QStringLiteral(", "));
-                                              }()));
   Analise->SetHistory(adjusted_->CanUndo(), adjusted_->CanRedo());
-  return true;
 }
 
 void TResults::RunClassic() {
@@ -490,15 +511,19 @@ void TResults::RunClassic() {
 }
 
 void TResults::StartExactRun() {
-  job_ = std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(), CycleTime, PinsForRun());
-  SetSearching(true);
-  Analise->SetStatus(QStringLiteral("Lendo a linha de montagem..."));
-  pollTimer_->start();
+  BeginSearch(std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(), CycleTime, PinsForRun()));
 }
 
 void TResults::StartCycleRun() {
-  job_ = std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(),
-                                    ExactJob::Stations{Analise->StationCount()}, PinsForRun());
+  BeginSearch(std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(),
+                                         ExactJob::Stations{Analise->StationCount()}, PinsForRun()));
+}
+
+void TResults::BeginSearch(std::unique_ptr<ExactJob> job) {
+  job_ = std::move(job);
+  // The panel shows the search, not the balance before it; a search that
+  // fails and keeps the report shows that balance again.
+  Analise->ClearResult();
   SetSearching(true);
   Analise->SetStatus(QStringLiteral("Lendo a linha de montagem..."));
   pollTimer_->start();

@@ -120,6 +120,7 @@ class TResults : public QDialog {
   bool Searching() const;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -153,6 +154,9 @@ class TResults : public QDialog {
   // could not be stored.
   bool ShowAdjusted();
   void ForgetAdjusted();
+  // The figures, chart, origin and history of the balance shown, again.
+  void ShowBalanceAgain();
+  void BeginSearch(std::unique_ptr<ExactJob> job);
   QString UnmovedOrigin() const;  // the origin said while no move is made
   void SetSearching(bool searching);
   void PlacePanel();
@@ -178,6 +182,7 @@ class TResults : public QDialog {
   void FollowPins();  // the pins' stations after the balance changed
   TDemand* demand_ = nullptr;  // keeps its fields between showings
   std::optional<double> takt_;   // from the demand, once given
+  float taktCycle_ = 0;          // the cycle time the takt time gave
   QString shownFile_;            // the line file of the balance shown
   std::int32_t shownIterations_ = 0;  // of the classic run shown, else 0
   SaveAnswer lastReport_{QString(), 0}, lastSheet_{QString(), 0};
