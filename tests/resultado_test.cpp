@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
+#include <QLayout>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -730,6 +732,37 @@ TEST_F(MovesTest, UndoAndRedoKeysWorkWhereverTheFocusIs) {
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(results.Analise->FigureText("Estacoes"), "3") << focus->objectName().toStdString();
   }
+}
+
+// While a piece is dragged the column it would land in is marked; a move
+// by the keys tells the tooltip in view the piece's new station; the rows
+// under the status stay where they are however long it is.
+TEST_F(MovesTest, TheChartShowsWhereAPieceGoesAndWhereItIs) {
+  const QPoint from = CentreOf(4), to = CentreOf(3);
+  QTest::mousePress(chart()->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(chart()->viewport(), to);
+  EXPECT_EQ(chart()->DropStation(), 0);
+  QTest::mouseMove(chart()->viewport(), from);
+  EXPECT_EQ(chart()->DropStation(), -1);  // its own station
+  QTest::mouseRelease(chart()->viewport(), Qt::LeftButton, {}, from);
+  EXPECT_EQ(chart()->DropStation(), -1);
+
+  chart()->setFocus();
+  chart()->SelectTask(-1);
+  QTest::keyClick(chart(), Qt::Key_Right);  // selects task 3, in station 1
+  ASSERT_EQ(chart()->SelectedTask(), 3);
+  ASSERT_TRUE(QToolTip::isVisible());
+  QTest::keyClick(chart(), Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_TRUE(QToolTip::text().endsWith("Estação 2")) << QToolTip::text().toStdString();
+
+  const auto undoRow = [this] {
+    results.Analise->layout()->activate();
+    return results.Analise->BitDesfazer->geometry().top();
+  };
+  results.Analise->SetStatus(QString());
+  const int top = undoRow();
+  results.Analise->SetStatus(QString(12, QLatin1Char(' ')).replace(" ", "Estação acima do tempo de ciclo. "));
+  EXPECT_EQ(undoRow(), top);
 }
 
 // Tab walks through the pieces station by station, then leaves the chart.

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QStackedBarSeries>
 #include <QGraphicsTextItem>
 #include <QValueAxis>
 
@@ -76,6 +78,45 @@ TEST(StationChartTest, AChartClearedWhileHiddenKeepsNoOldAxes) {
   QApplication::processEvents();
   EXPECT_EQ(visibleTexts(chart, "Estação"), 1);
   EXPECT_EQ(visibleTexts(chart, "Tempo"), 1);
+}
+
+// Past 24 tasks to a bar each station is one block, its tasks listed in its
+// tooltip; the pieces can still be picked. A pinned piece's mark keeps its
+// size on a piece too short for it.
+TEST(StationChartTest, CrowdedBarsAreBlocksAndPinMarksKeepTheirSize) {
+  for (const int crowded : {24, 40}) {
+    LineFigures figures;
+    figures.cycleTime = 100;
+    figures.stations.resize(2);
+    for (int t = 1; t <= crowded; ++t) figures.stations[0].push_back(StationTask{t, 1.0f});
+    figures.stations[1] = {StationTask{100, 90.0f}, StationTask{101, 0.2f}};
+    figures.stationTimes = {static_cast<double>(crowded), 90.2};
+    ui::StationChart chart;
+    chart.resize(600, 400);
+    chart.show();
+    chart.ShowStations(figures, {{1, QStringLiteral("Parafusar")}});
+    chart.SetPinned({101});
+    QApplication::processEvents();
+    const auto* bars = qobject_cast<QStackedBarSeries*>(chart.chart()->series().constFirst());
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(chart.DrawsBlocks(), crowded > 24) << crowded;
+    EXPECT_EQ(bars->count(), crowded > 24 ? 1 : crowded) << crowded;
+    EXPECT_TRUE(chart.PieceCentre(40 < crowded ? 1 : crowded).has_value());
+    if (crowded > 24) {
+      const QStringList tip = chart.StationToolTip(0).split('\n');
+      EXPECT_EQ(tip.value(0), "Estação 1: 40 processos, tempo = 40.0000");
+      EXPECT_EQ(tip.value(1), "1: Parafusar (1.0000)");
+      EXPECT_EQ(tip.constLast(), "… e mais 10 processos");
+    }
+    int marks = 0;
+    for (QGraphicsItem* item : chart.scene()->items()) {
+      const auto* mark = dynamic_cast<QGraphicsRectItem*>(item);
+      if (!mark || mark->brush().color() != Qt::black || !mark->isVisible()) continue;
+      ++marks;
+      EXPECT_GE(mark->rect().height(), 7.0) << crowded;
+    }
+    EXPECT_EQ(marks, 1) << crowded;
+  }
 }
 
 }  // namespace

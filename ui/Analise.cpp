@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -96,7 +97,11 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
   StaticTextEstado = new QLabel(this);
   StaticTextEstado->setObjectName(QStringLiteral("StaticTextEstado"));
   StaticTextEstado->setWordWrap(true);
-  StaticTextEstado->setMinimumHeight(32);
+  // Room for three lines of status and two of origin whatever they say,
+  // so the rows below stay where they are as the texts change.
+  const int line = StaticTextEstado->fontMetrics().lineSpacing();
+  StaticTextEstado->setFixedHeight(3 * line + 2);
+  StaticTextEstado->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   BitCancelar = MakeButton(this, "BitCancelar", QStringLiteral("&Cancelar"), {0, 0, 75, 25});
   BitCancelar->setEnabled(false);
   BitCancelar->setToolTip(QStringLiteral("Para a busca e fica com a melhor solução encontrada até agora."));
@@ -104,6 +109,8 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
   StaticTextOrigem = new QLabel(this);
   StaticTextOrigem->setObjectName(QStringLiteral("StaticTextOrigem"));
   StaticTextOrigem->setWordWrap(true);
+  StaticTextOrigem->setFixedHeight(2 * line + 2);
+  StaticTextOrigem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(StaticTextEstado);
@@ -145,7 +152,11 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
     values_.insert(QLatin1String(figure.key), value);
     ++row;
   }
-  layout->addWidget(group);
+  // The figures above the chart, or beside it once the panel is wide
+  // enough; the chart takes whatever room is left.
+  body_ = new QBoxLayout(QBoxLayout::TopToBottom);
+  body_->addWidget(group, 0, Qt::AlignTop);
+  layout->addLayout(body_, 1);
 
   ChartEstacoes = new StationChart(this);
   ChartEstacoes->setMinimumHeight(220);
@@ -153,7 +164,7 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
   ChartEstacoes->setWhatsThis(QStringLiteral(
       "Arraste um processo para a barra de outra estação para movê-lo; além da última barra, abre uma estação "
       "nova. Pelo teclado: as setas e Tab escolhem o processo, Ctrl+Esquerda e Ctrl+Direita o movem."));
-  layout->addWidget(ChartEstacoes, 1);
+  body_->addWidget(ChartEstacoes, 1);
 
   auto* chartRow = new QHBoxLayout;
   BitSalvarGrafico = MakeButton(this, "BitSalvarGrafico", QStringLiteral("Salvar &gráfico"), {0, 0, 110, 25});
@@ -197,6 +208,12 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
     if (child->layout()) child->layout()->activate();
   SetTakt(std::nullopt);
   ClearResult();
+}
+
+void TAnalysis::resizeEvent(QResizeEvent* event) {
+  body_->setDirection(event->size().width() >= SideBySideWidth ? QBoxLayout::LeftToRight
+                                                                : QBoxLayout::TopToBottom);
+  QWidget::resizeEvent(event);
 }
 
 TAnalysis::Method TAnalysis::ChosenMethod() const {

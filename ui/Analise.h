@@ -19,6 +19,7 @@
 #include "line_figures.h"
 #include "messages.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -82,9 +83,15 @@ class TAnalysis : public QWidget {
   void BitSalvarGraficoClick();
   void BitImprimirGraficoClick();
 
+  // From this width on, the figures stand beside the chart.
+  static constexpr int SideBySideWidth = 760;
+
  signals:
   // A search ended and its result is shown (tests wait for it).
   void SearchFinished();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   Messages& messages_;
@@ -93,6 +100,7 @@ class TAnalysis : public QWidget {
   // The commands that act on a shown result: the chart's, the diagram and the exports.
   void EnableResultCommands(bool enabled);
 
+  QBoxLayout* body_;  // the figures and the chart
   QHash<QString, QLabel*> values_;
   bool canUndo_ = false, canRedo_ = false;
   SaveAnswer lastSave_{QString(), 2};  // PDF the first time

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
@@ -44,6 +45,11 @@
 
 namespace balanceamento::ui {
 namespace {
+
+// The panel's width beside the window: at least its first width, at most
+// what makes a chart of long lines easy to read.
+constexpr int PanelNarrowest = 440;
+constexpr int PanelWidest = 1100;
 
 // The report draws the precedence diagram of lines of at most this many
 // tasks: beyond, a page shows it too small to read.
@@ -175,10 +181,15 @@ void TResults::hideEvent(QHideEvent* event) {
 }
 
 void TResults::PlacePanel() {
-  // Beside the window, on its right, as high as it is.
+  // Beside the window, on its right, as high as it is and as wide as the
+  // screen leaves room for (up to PanelWidest), so the chart grows with
+  // the screen; never narrower than its first width.
   const QRect frame = frameGeometry();
   Analise->move(frame.right() + 1, frame.top());
-  Analise->resize(Analise->width(), std::max(Analise->minimumHeight(), height()));
+  int width = Analise->width();
+  if (const QScreen* screen = this->screen())
+    width = std::clamp(screen->availableGeometry().right() - frame.right() - 8, PanelNarrowest, PanelWidest);
+  Analise->resize(width, std::max(Analise->minimumHeight(), height()));
 }
 
 bool TResults::Searching() const { return job_ != nullptr; }

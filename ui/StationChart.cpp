@@ -56,6 +56,17 @@ const QColor WarningColours[] = {QColor(0xd6, 0x27, 0x28), QColor(0xff, 0x98, 0x
 // the white border, which would hide their colours.
 constexpr int BorderedBarsUpTo = 100;
 
+// Above this many tasks in one station, a bar of pieces reads as a
+// barcode: each station is drawn as one block, its tasks listed in the
+// block's tooltip. The pieces are still there to be picked and moved.
+constexpr std::size_t PiecesPerBarUpTo = 24;
+
+// The side of a pinned piece's mark, in pixels.
+constexpr double PinMarkSide = 8;
+
+// The tasks a block's tooltip lists before it only counts the rest.
+constexpr std::size_t BlockTipTasks = 30;
+
 }  // namespace
 
 StationChart::StationChart(QWidget* parent) : QChartView(parent) {
@@ -100,6 +111,9 @@ void StationChart::Clear() {
   selected_ = -1;
   dragged_ = -1;
   stations_ = 0;
+  blocks_ = false;
+  dropStation_ = -1;
+  if (dropMark_) dropMark_->setVisible(false);
   byLayer_.clear();
   descriptions_.clear();
   chart()->setTitle(QString());
@@ -116,34 +130,47 @@ void StationChart::ShowStations(const LineFigures& figures, const QHash<int, QSt
 
   std::size_t layers = 0;
   for (const auto& tasks : figures.stations) layers = std::max(layers, tasks.size());
+  byLayer_.assign(layers, std::vector<std::size_t>(static_cast<std::size_t>(stations), SIZE_MAX));
+  for (int s = 0; s < stations; ++s) {
+    const auto& tasks = figures.stations[static_cast<std::size_t>(s)];
+    double base = 0;
+    for (std::size_t layer = 0; layer < tasks.size(); ++layer) {
+      Piece piece;
+      piece.station = s;
+      piece.place = static_cast<int>(layer);
+      piece.task = tasks[layer];
+      piece.base = base;
+      base += static_cast<double>(tasks[layer].time);
+      byLayer_[layer][static_cast<std::size_t>(s)] = pieces_.size();
+      pieces_.push_back(piece);
+    }
+  }
+  blocks_ = layers > PiecesPerBarUpTo;
+
   auto* bars = new QStackedBarSeries;
   bars->setBarWidth(0.8);
-  byLayer_.assign(layers, std::vector<std::size_t>(static_cast<std::size_t>(stations), SIZE_MAX));
-  for (std::size_t layer = 0; layer < layers; ++layer) {
+  // One set per layer of pieces, or one set of whole stations.
+  const std::size_t sets = blocks_ ? 1 : layers;
+  for (std::size_t layer = 0; layer < sets; ++layer) {
     auto* set = new QBarSet(QString());
     set->setColor(PieceColours[layer % std::size(PieceColours)]);
     set->setBorderColor(stations <= BorderedBarsUpTo ? QColor(Qt::white) : set->color());
     set->setSelectedColor(WarningColours[layer % std::size(WarningColours)]);
     for (int s = 0; s < stations; ++s) {
       const auto& tasks = figures.stations[static_cast<std::size_t>(s)];
-      if (layer < tasks.size()) {
-        Piece piece;
-        piece.station = s;
-        piece.place = static_cast<int>(layer);
-        piece.task = tasks[layer];
-        for (std::size_t below = 0; below < layer; ++below) piece.base += static_cast<double>(tasks[below].time);
-        byLayer_[layer][static_cast<std::size_t>(s)] = pieces_.size();
-        pieces_.push_back(piece);
-        set->append(static_cast<double>(tasks[layer].time));
-      } else {
-        set->append(0.0);
-      }
+      double value = 0;
+      if (blocks_)
+        for (const StationTask& task : tasks) value += static_cast<double>(task.time);
+      else if (layer < tasks.size())
+        value = static_cast<double>(tasks[layer].time);
+      set->append(value);
     }
     for (const std::int32_t station : overloaded)
       if (station >= 1 && station <= stations) set->selectBar(station - 1);
     connect(set, &QBarSet::hovered, this, [this, layer](bool inside, int station) {
-      if (inside) QToolTip::showText(QCursor::pos(), PieceToolTip(station, static_cast<int>(layer)), this);
-      else QToolTip::hideText();
+      if (!inside) QToolTip::hideText();
+      else if (blocks_) QToolTip::showText(QCursor::pos(), StationToolTip(station), this);
+      else QToolTip::showText(QCursor::pos(), PieceToolTip(station, static_cast<int>(layer)), this);
     });
     bars->append(set);
   }
@@ -216,16 +243,19 @@ void StationChart::PlaceLabels() {
     const QRectF rect = PieceRect(piece);
     const QRectF text = piece.label->boundingRect();
     // Only where the number fits inside its piece.
-    const bool fits = text.width() + 2 <= rect.width() && text.height() <= rect.height();
+    const bool fits = !blocks_ && text.width() + 2 <= rect.width() && text.height() <= rect.height();
     piece.label->setVisible(fits);
     if (fits) piece.label->setPos(rect.center().x() - text.width() / 2, rect.center().y() - text.height() / 2);
   }
   std::size_t mark = 0;
   for (const Piece& piece : pieces_) {
     if (!pinned_.contains(piece.task.taskNumber) || mark == pinMarks_.size()) continue;
+    // A square of its own size at the piece's top left corner, centred on a
+    // piece too short for it, so that it shows on every piece.
     const QRectF rect = PieceRect(piece);
-    const double side = std::min({7.0, rect.width() / 2, rect.height()});
-    pinMarks_[mark++]->setRect(QRectF(rect.topLeft(), QSizeF(side, side)));
+    const double side = std::min(PinMarkSide, std::max(3.0, rect.width() / 2));
+    const double top = rect.height() >= side ? rect.top() : rect.center().y() - side / 2;
+    pinMarks_[mark++]->setRect(QRectF(QPointF(rect.left(), top), QSizeF(side, side)));
   }
   if (selection_) {
     selection_->setVisible(selected_ >= 0);
@@ -276,7 +306,8 @@ std::int32_t StationChart::SelectedTask() const {
 void StationChart::SelectTask(std::int32_t task) {
   const auto found = std::find_if(pieces_.begin(), pieces_.end(),
                                   [task](const Piece& piece) { return piece.task.taskNumber == task; });
-  Select(found == pieces_.end() ? -1 : static_cast<int>(found - pieces_.begin()), false);
+  // A tooltip in view is told the piece's new place (after a move by keys).
+  Select(found == pieces_.end() ? -1 : static_cast<int>(found - pieces_.begin()), QToolTip::isVisible());
 }
 
 void StationChart::Select(int piece, bool showTip) {
@@ -301,8 +332,33 @@ void StationChart::mousePressEvent(QMouseEvent* event) {
 }
 
 void StationChart::mouseMoveEvent(QMouseEvent* event) {
-  if (dragged_ < 0) QChartView::mouseMoveEvent(event);
-  else event->accept();
+  if (dragged_ < 0) {
+    QChartView::mouseMoveEvent(event);
+    return;
+  }
+  event->accept();
+  ShowDropTarget(std::min(StationAt(event->position()), stations_));
+}
+
+void StationChart::ShowDropTarget(int station) {
+  // The column of the station the piece would go to, or of the new
+  // station beyond the last; none over the piece's own station or before
+  // the first.
+  const int from = dragged_ >= 0 ? pieces_[static_cast<std::size_t>(dragged_)].station : -1;
+  dropStation_ = station >= 0 && station != from ? station : -1;
+  if (!dropMark_) {
+    dropMark_ = new QGraphicsRectItem(chart());
+    dropMark_->setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5, Qt::DashLine));
+    dropMark_->setBrush(QColor(0x4e, 0x79, 0xa7, 40));
+    dropMark_->setZValue(9);
+  }
+  dropMark_->setVisible(dropStation_ >= 0);
+  if (dropStation_ < 0) return;
+  QAbstractSeries* bars = chart()->series().constFirst();
+  const QRectF plot = chart()->plotArea();
+  const double left = chart()->mapToPosition(QPointF(dropStation_ - 0.5, 0), bars).x();
+  const double right = chart()->mapToPosition(QPointF(dropStation_ + 0.5, 0), bars).x();
+  dropMark_->setRect(QRectF(QPointF(left, plot.top()), QPointF(right, plot.bottom())));
 }
 
 void StationChart::mouseReleaseEvent(QMouseEvent* event) {
@@ -311,6 +367,7 @@ void StationChart::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   const Piece piece = pieces_[static_cast<std::size_t>(dragged_)];
+  ShowDropTarget(-1);
   dragged_ = -1;
   unsetCursor();
   event->accept();
@@ -399,6 +456,29 @@ bool StationChart::focusNextPrevChild(bool next) {
     Select(-1, false);
   }
   return QChartView::focusNextPrevChild(next);
+}
+
+QString StationChart::StationToolTip(int station) const {
+  if (station < 0 || station >= stations_) return QString();
+  const auto s = static_cast<std::size_t>(station);
+  QStringList lines;
+  std::size_t tasks = 0;
+  double time = 0;
+  for (const std::vector<std::size_t>& layer : byLayer_) {
+    if (layer[s] == SIZE_MAX) continue;
+    const Piece& piece = pieces_[layer[s]];
+    time += static_cast<double>(piece.task.time);
+    if (++tasks > BlockTipTasks) continue;
+    QString line = QStringLiteral("%1").arg(piece.task.taskNumber);
+    const QString description = descriptions_.value(piece.task.taskNumber);
+    if (!description.isEmpty()) line += QStringLiteral(": ") + description;
+    line += QStringLiteral(" (%1)").arg(Number(static_cast<double>(piece.task.time)));
+    if (pinned_.contains(piece.task.taskNumber)) line += QStringLiteral(" (fixado)");
+    lines << line;
+  }
+  if (tasks > BlockTipTasks) lines << QStringLiteral("… e mais %1 processos").arg(tasks - BlockTipTasks);
+  lines.prepend(QStringLiteral("Estação %1: %2 processos, tempo = %3").arg(station + 1).arg(tasks).arg(Number(time)));
+  return lines.join(QLatin1Char('\n'));
 }
 
 QString StationChart::PieceToolTip(int station, int place) const {

@@ -54,6 +54,10 @@ class StationChart : public QChartView {
   // The text of the piece of a station (from 0) at a place in its stack
   // (from 0), as its tooltip shows it.
   QString PieceToolTip(int station, int place) const;
+  // The tooltip of a station drawn as one block: its tasks, time and count.
+  QString StationToolTip(int station) const;
+  // True when each station is drawn as one block (many tasks to a bar).
+  bool DrawsBlocks() const { return blocks_; }
 
   // Called with a task number and the station (from 0; the number of
   // stations for a new one) the user moved it to. Pieces can be moved while
@@ -70,6 +74,9 @@ class StationChart : public QChartView {
   // The place in the view of the middle of a task's piece (for tests and
   // the tooltip), or nothing when it is not shown.
   std::optional<QPoint> PieceCentre(std::int32_t task) const;
+  // While a piece is dragged, the station (from 0) marked as where it would
+  // go; -1 when none is.
+  int DropStation() const { return dropStation_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -95,6 +102,7 @@ class StationChart : public QChartView {
   int StationAt(QPointF at) const;
   QRectF PieceRect(const Piece& piece) const;  // in the chart's coordinates
   void Select(int piece, bool showTip);
+  void ShowDropTarget(int station);  // -1 hides the mark
 
   QBarCategoryAxis* categories_;
   QValueAxis* stationAxis_;
@@ -103,9 +111,12 @@ class StationChart : public QChartView {
   std::vector<std::vector<std::size_t>> byLayer_;  // pieces_ index of each station's piece in a layer
   QHash<int, QString> descriptions_;
   int stations_ = 0;
+  bool blocks_ = false;
   int selected_ = -1;  // pieces_ index
   int dragged_ = -1;   // pieces_ index of the piece being dragged
   QGraphicsRectItem* selection_ = nullptr;
+  QGraphicsRectItem* dropMark_ = nullptr;
+  int dropStation_ = -1;
   QSet<std::int32_t> pinned_;
   std::vector<QGraphicsRectItem*> pinMarks_;  // one per pinned piece shown
 };
