@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -172,6 +175,24 @@ TEST_F(DiagramaTest, TheBalancingWindowDrawsItsLastRunByStation) {
   EXPECT_TRUE(shown);
 }
 
+// No two of the first twelve station colours look alike: their distance in
+// CIELAB is at least 18 (a pair under 10 reads as one colour).
+TEST(StationColourTest, TheFirstTwelveStandApart) {
+  const auto lab = [](const QColor& colour) {
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double r = linear(colour.redF()), g = linear(colour.greenF()), b = linear(colour.blueF());
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    const double x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047), y = f(0.2126 * r + 0.7152 * g + 0.0722 * b),
+                 z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    return std::array<double, 3>{116 * y - 16, 500 * (x - y), 200 * (y - z)};
+  };
+  for (int a = 1; a <= 12; ++a)
+    for (int b = a + 1; b <= 12; ++b) {
+      const auto p = lab(ui::StationColour(a)), q = lab(ui::StationColour(b));
+      EXPECT_GE(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), 18.0) << a << " and " << b;
+    }
+}
+
 // A long line's layout runs on a worker: "Parar" stops waiting for it and
 // says so, and the window closes at once, the late result dropped. Without
 // it the drawing comes; with many stations, without the legend, whose
@@ -195,9 +216,16 @@ TEST_F(DiagramaTest, LongLinesAreLaidOutOnAWorker) {
     EXPECT_FALSE(diagram.BitSalvar->isEnabled());
     diagram.BitParar->click();
     EXPECT_FALSE(diagram.LayingOut());
-    EXPECT_EQ(diagram.StaticTextMensagem->text(), "Desenho do diagrama interrompido.");
+    EXPECT_EQ(diagram.StaticTextMensagem->text(), "Desenho do diagrama interrompido. \"Desenhar\" o desenha de novo.");
     QApplication::processEvents();
     EXPECT_TRUE(diagram.GraphDiagrama->scene()->items().isEmpty());
+    // "Desenhar" lays it out again.
+    ASSERT_TRUE(diagram.BitDesenhar->isVisibleTo(&diagram));
+    diagram.BitDesenhar->click();
+    EXPECT_TRUE(diagram.LayingOut());
+    EXPECT_FALSE(diagram.BitDesenhar->isVisibleTo(&diagram));
+    ASSERT_TRUE(WaitUntil([&diagram] { return !diagram.LayingOut(); }));
+    EXPECT_TRUE(diagram.Layout().laidOut);
   }
   ui::TDiagram diagram(nullptr, messages, printer);
   diagram.ShowLine(graph, true);
@@ -205,6 +233,14 @@ TEST_F(DiagramaTest, LongLinesAreLaidOutOnAWorker) {
   ASSERT_TRUE(diagram.Layout().laidOut);
   EXPECT_TRUE(diagram.BitSalvar->isEnabled());
   EXPECT_FALSE(diagram.StaticTextMensagem->isVisibleTo(&diagram));
+  // "Tamanho real" shows the drawing at its own size, where the labels read;
+  // "Ampliar" takes big steps from the whole line in view.
+  const double fitted = diagram.GraphDiagrama->transform().m11();
+  ASSERT_LT(fitted, 0.5);
+  for (int click = 0; click < 4; ++click) diagram.BitAmpliar->click();
+  EXPECT_NEAR(diagram.GraphDiagrama->transform().m11(), fitted * 5.0625, 1e-9);
+  diagram.BitTamanhoReal->click();
+  EXPECT_EQ(diagram.GraphDiagrama->transform().m11(), 1.0);
   const QStringList texts = Texts(diagram);
   EXPECT_TRUE(texts.contains("300\n1"));
   EXPECT_FALSE(texts.contains("Estação 1"));

@@ -39,10 +39,19 @@ class DiagramView : public QGraphicsView {
   using QGraphicsView::QGraphicsView;
   void ZoomBy(double factor) {
     autoFit_ = false;
+    // A fitted long line may already be below the smallest zoom: it can
+    // always be enlarged, and reduced only down to the smallest.
     const double now = transform().m11();
-    if (now * factor < 0.05 || now * factor > 20) return;
+    if (factor < 1 ? now * factor < MinZoom : now * factor > MaxZoom) return;
     scale(factor, factor);
   }
+  // The drawing at its own size, where every label reads as in a window.
+  void ActualSize() {
+    autoFit_ = false;
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    resetTransform();
+  }
+  static constexpr double MinZoom = 0.01, MaxZoom = 8;
   void Fit() {
     autoFit_ = true;
     if (!scene() || scene()->itemsBoundingRect().isEmpty()) return;
@@ -76,6 +85,9 @@ class DiagramView : public QGraphicsView {
 namespace {
 
 const QColor Red(0xc0, 0x00, 0x00);
+
+// The step of "Ampliar" and "Reduzir".
+constexpr double ButtonZoom = 1.5;
 
 // The stations the legend lists at most: four rounds of the twelve colours,
 // each still distinct.
@@ -117,12 +129,14 @@ void AddArc(QGraphicsScene& scene, const PlacedArc& arc, const QColor& colour, Q
 }  // namespace
 
 QColor StationColour(int station) {
-  // Twelve light colours that stand apart, then the same again a little
-  // darker for stations beyond them.
+  // Twelve light colours of twelve hues, chosen so that no two look alike
+  // (blue, orange, green, red, lavender, yellow, turquoise, pink, tan,
+  // grey, lime, periwinkle), light enough for black text; then the same
+  // again a little darker for stations beyond them.
   static const QColor Palette[] = {
-      QColor(0xa6, 0xce, 0xe3), QColor(0xb2, 0xdf, 0x8a), QColor(0xfb, 0x9a, 0x99), QColor(0xfd, 0xbf, 0x6f),
-      QColor(0xca, 0xb2, 0xd6), QColor(0xff, 0xff, 0x99), QColor(0x8d, 0xd3, 0xc7), QColor(0xfc, 0xcd, 0xe5),
-      QColor(0xd9, 0xd9, 0xd9), QColor(0xcc, 0xeb, 0xc5), QColor(0xbe, 0xba, 0xda), QColor(0xff, 0xed, 0x6f)};
+      QColor(0x8f, 0xb8, 0xde), QColor(0xf5, 0xa6, 0x5b), QColor(0x9b, 0xd4, 0x8f), QColor(0xf0, 0x8a, 0x8a),
+      QColor(0xc3, 0xa5, 0xe0), QColor(0xf7, 0xe0, 0x6e), QColor(0x7f, 0xd1, 0xc7), QColor(0xf2, 0xa7, 0xd4),
+      QColor(0xc4, 0xa4, 0x84), QColor(0xd0, 0xd0, 0xd0), QColor(0xb9, 0xe3, 0x5c), QColor(0x8c, 0x9e, 0xf0)};
   const int index = (station - 1) % 12;
   const int round = (station - 1) / 12;
   return Palette[index].darker(100 + 12 * (round % 4));
@@ -150,20 +164,38 @@ TDiagram::TDiagram(QWidget* parent, Messages& messages, Printer& printer)
   BitAmpliar = MakeButton(this, "BitAmpliar", QStringLiteral("Ampliar (+)"), {0, 0, 90, 25});
   BitReduzir = MakeButton(this, "BitReduzir", QStringLiteral("Reduzir (−)"), {0, 0, 90, 25});
   BitAjustar = MakeButton(this, "BitAjustar", QStringLiteral("&Ajustar à janela"), {0, 0, 110, 25});
+  BitTamanhoReal = MakeButton(this, "BitTamanhoReal", QStringLiteral("&Tamanho real"), {0, 0, 100, 25});
+  BitTamanhoReal->setToolTip(QStringLiteral("Mostra o diagrama no seu tamanho, com os textos legíveis; arraste "
+                                            "para percorrê-lo."));
   BitSalvar = MakeButton(this, "BitSalvar", QStringLiteral("&Salvar..."), {0, 0, 75, 25});
   BitImprimir = MakeButton(this, "BitImprimir", QStringLiteral("&Imprimir"), {0, 0, 75, 25});
   BitParar = MakeButton(this, "BitParar", QStringLiteral("&Parar"), {0, 0, 75, 25});
   BitParar->setToolTip(QStringLiteral("Deixa de esperar pelo desenho do diagrama."));
   BitParar->setVisible(false);
+  BitDesenhar = MakeButton(this, "BitDesenhar", QStringLiteral("&Desenhar"), {0, 0, 75, 25});
+  BitDesenhar->setToolTip(QStringLiteral("Desenha o diagrama de novo."));
+  BitDesenhar->setVisible(false);
   BitFechar = MakeButton(this, "BitFechar", QStringLiteral("&Fechar"), {0, 0, 75, 25}, ButtonKind::Close);
-  for (QPushButton* button : {BitAmpliar, BitReduzir, BitAjustar, BitSalvar, BitImprimir}) buttons->addWidget(button);
+  for (QPushButton* button : {BitAmpliar, BitReduzir, BitAjustar, BitTamanhoReal, BitSalvar, BitImprimir})
+    buttons->addWidget(button);
   buttons->addStretch(1);
   buttons->addWidget(BitParar);
+  buttons->addWidget(BitDesenhar);
   buttons->addWidget(BitFechar);
   layout->addLayout(buttons);
-  connect(BitAmpliar, &QPushButton::clicked, this, [this] { view_->ZoomBy(1.2); });
-  connect(BitReduzir, &QPushButton::clicked, this, [this] { view_->ZoomBy(1 / 1.2); });
+  // The buttons zoom about the middle of the view, by larger steps than
+  // the wheel.
+  connect(BitAmpliar, &QPushButton::clicked, this, [this] {
+    view_->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    view_->ZoomBy(ButtonZoom);
+  });
+  connect(BitReduzir, &QPushButton::clicked, this, [this] {
+    view_->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    view_->ZoomBy(1 / ButtonZoom);
+  });
   connect(BitAjustar, &QPushButton::clicked, this, [this] { view_->Fit(); });
+  connect(BitTamanhoReal, &QPushButton::clicked, this, [this] { view_->ActualSize(); });
+  connect(BitDesenhar, &QPushButton::clicked, this, [this] { ShowLine(LineGraph(graph_), coloured_); });
   connect(BitSalvar, &QPushButton::clicked, this, &TDiagram::BitSalvarClick);
   connect(BitImprimir, &QPushButton::clicked, this, &TDiagram::BitImprimirClick);
   connect(BitParar, &QPushButton::clicked, this, &TDiagram::BitPararClick);
@@ -209,6 +241,7 @@ void TDiagram::ShowLine(const LineGraph& graph, bool coloured) {
   scene_->clear();
   BitSalvar->setEnabled(false);
   BitImprimir->setEnabled(false);
+  BitDesenhar->setVisible(false);
   BitParar->setVisible(true);
   BitParar->setEnabled(true);
   if (!busy_) busy_.emplace();
@@ -255,7 +288,8 @@ void TDiagram::BitPararClick() {
   pollTimer_->stop();
   busy_.reset();
   BitParar->setVisible(false);
-  StaticTextMensagem->setText(QStringLiteral("Desenho do diagrama interrompido."));
+  BitDesenhar->setVisible(true);
+  StaticTextMensagem->setText(QStringLiteral("Desenho do diagrama interrompido. \"Desenhar\" o desenha de novo."));
   StaticTextMensagem->setStyleSheet(QString());
 }
 

@@ -42,9 +42,11 @@ class TDiagram : public QDialog {
   QPushButton* BitAmpliar;
   QPushButton* BitReduzir;
   QPushButton* BitAjustar;
+  QPushButton* BitTamanhoReal;  // the drawing at its own size
   QPushButton* BitSalvar;
   QPushButton* BitImprimir;
   QPushButton* BitParar;  // shown while the layout runs
+  QPushButton* BitDesenhar;  // shown after "Parar": lays the line out again
   QPushButton* BitFechar;
 
   // Lays the graph out on a worker and draws it when it is done; `coloured`:
