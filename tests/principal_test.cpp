@@ -4,7 +4,12 @@
 
 #include <stdexcept>
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +22,7 @@
 #include "Sobre.h"
 #include "random.h"
 #include "capturing_printer.h"
+#include "messages.h"
 #include "recording_messages.h"
 #include "startup.h"
 #include "Resultado.h"
@@ -181,6 +187,39 @@ TEST(TranslationTest, StandardButtonsSpeakPortuguese) {
   QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Sim");
   EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Não");
+}
+
+// Qt's own file dialog writes its dates, sizes and folders the Brazilian
+// way, whatever the system's locale; the program's numbers in Qt's controls
+// too.
+TEST(TranslationTest, FileDialogsAndNumbersAreBrazilian) {
+  EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), "1.234,5");
+  testing::TemporaryDirectory directory;
+  std::filesystem::create_directories(directory / "pasta");
+  testing::WriteFile(directory / "linha.txt", std::string(2500, 'x'));
+  QFileDialog dialog;
+  ui::PrepareFileDialog(dialog);
+  dialog.setDirectory(QString::fromStdString(directory.path().string()));
+  QAbstractItemModel* list = dialog.proxyModel();
+  ASSERT_NE(list, nullptr);
+  const auto* files = qobject_cast<QFileSystemModel*>(static_cast<QAbstractProxyModel*>(list)->sourceModel());
+  ASSERT_NE(files, nullptr);
+  const QModelIndex folder = files->index(QString::fromStdString((directory / "pasta").string()));
+  ASSERT_TRUE(testing::WaitUntil([&] { return files->rowCount(folder.parent()) == 2; }));
+  const QModelIndex root = folder.parent();
+  QStringList seen;
+  for (int row = 0; row < 2; ++row) {
+    const QModelIndex name = static_cast<QAbstractProxyModel*>(list)->mapFromSource(files->index(row, 0, root));
+    QStringList cells;
+    for (int column = 0; column < 4; ++column) cells << list->index(name.row(), column, name.parent()).data().toString();
+    seen << cells.join('|');
+  }
+  seen.sort();
+  ASSERT_EQ(seen.size(), 2);
+  EXPECT_TRUE(QRegularExpression("^linha.txt\\|2,5 kB\\|.+\\|\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$").match(seen[0]).hasMatch())
+      << seen[0].toStdString();
+  EXPECT_TRUE(QRegularExpression("^pasta\\|\\|Pasta\\|\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$").match(seen[1]).hasMatch())
+      << seen[1].toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPainter>
@@ -78,6 +79,19 @@ int main(int argc, char** argv) {
     window->show();
     window->grab().save(directory.filePath(QString::fromLatin1(name)));
     window->hide();
+  }
+  // Qt's own save dialog as the program shows it, on a folder of lines.
+  {
+    QFileDialog dialog;
+    PrepareFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("Todos os arquivos (*)"), QStringLiteral("Documento de Texto (*.txt)")});
+    dialog.setDirectory(QDir::current());
+    dialog.show();
+    QEventLoop wait;
+    QTimer::singleShot(500, &wait, &QEventLoop::quit);  // the folder is read in the background
+    wait.exec();
+    dialog.grab().save(directory.filePath(QStringLiteral("Salvar.png")));
   }
   // The editor after rows copied from a spreadsheet were pasted into it.
   open.ClearColumns();

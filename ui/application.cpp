@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <exception>
 
@@ -26,6 +27,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 void PrepareApplication(QApplication& application) {
   application.setApplicationName(ApplicationTitle);
   InstallFontSubstitutes();
+  // Dates, sizes and numbers in Qt's own dialogs (the file dialogs, the
+  // spin boxes) the Brazilian way, beside Qt's Portuguese texts below. The
+  // process's C locale is left alone: the reports and files keep their
+  // decimal points.
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   auto* translator = new QTranslator(&application);
   if (translator->load(QLocale(QStringLiteral("pt_BR")), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -2,6 +2,12 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -64,8 +70,52 @@ BoxAnswer QtMessages::SystemMessageBox(const QString& text, const QString& capti
   }
 }
 
+namespace {
+
+// Qt's file dialog writes its dates and sizes in the system's locale and
+// names folders in English whatever the translation: its list is shown
+// through this model, which writes them the Brazilian way.
+class BrazilianFileList final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() == 0) return QIdentityProxyModel::data(index, role);
+    const QFileInfo file = files->fileInfo(mapToSource(index));
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    switch (index.column()) {
+      case 1: return file.isDir() ? QString() : brazil.formattedDataSize(file.size(), 1, QLocale::DataSizeSIFormat);
+      case 2:
+        if (file.isDir()) return QStringLiteral("Pasta");
+        break;
+      case 3: return brazil.toString(file.lastModified(), QStringLiteral("dd/MM/yyyy HH:mm"));
+      default: break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
+}  // namespace
+
+void PrepareFileDialog(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new BrazilianFileList(&dialog));
+  // Room for the names, sizes, types and dates, which the default size and
+  // columns cut: the name takes what the others leave.
+  dialog.resize(860, 520);
+  for (QTreeView* list : dialog.findChildren<QTreeView*>()) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+}
+
 std::optional<SaveAnswer> QtMessages::AskSavePath(QWidget* parent, const SaveRequest& request) {
   QFileDialog dialog(parent);
+  PrepareFileDialog(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(request.filters);
@@ -81,6 +131,7 @@ std::optional<SaveAnswer> QtMessages::AskSavePath(QWidget* parent, const SaveReq
 
 std::optional<QString> QtMessages::AskOpenPath(QWidget* parent, const QStringList& filters) {
   QFileDialog dialog(parent);
+  PrepareFileDialog(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(filters);

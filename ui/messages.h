@@ -13,6 +13,7 @@
 
 #include "run_outcome.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace balanceamento::ui {
@@ -73,6 +74,10 @@ class Messages {
 // replace it. The save dialogs ask this here rather than themselves, so the
 // question is the same everywhere and tests can answer it.
 bool MayReplace(Messages& messages, const QString& path);
+
+// Qt's own file dialog as the program shows it: its dates, sizes and
+// folders in Brazilian Portuguese, with room for the texts.
+void PrepareFileDialog(QFileDialog& dialog);
 
 // A picture's export: the save dialog offers each format as a filter
 // ("Imagem PNG (*.png)"); the name's own extension chooses the format, and
