@@ -639,6 +639,14 @@ class MovesTest : public ResultadoTest {
     return memo;
   }
   QString Origin() const { return results.Analise->StaticTextOrigem->text(); }
+  // The text of a PDF file as pdftotext reads it, its blanks made single.
+  static QString PdfText(const std::filesystem::path& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf.string()),
+                                             QStringLiteral("-")});
+    EXPECT_TRUE(text.waitForFinished(30000));
+    return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  }
 };
 
 TEST_F(MovesTest, DraggingAndKeysMoveTasksAndEverythingFollows) {
@@ -847,20 +855,18 @@ TEST_F(MovesTest, TheBalanceLeavesAsAReportAndASpreadsheet) {
   messages.saveAnswers.push_back({QString::fromStdString(pdf.string()), 0});
   results.Analise->BitRelatorio->click();
   ASSERT_TRUE(messages.shown.empty());
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf.string()),
-                                           QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(30000));
-  const QString read = QString::fromUtf8(text.readAllStandardOutput());
+  const QString read = PdfText(pdf);
   for (const char* expected :
        {"Relatório de balanceamento da linha de montagem", "exemplo.txt",
-        "Ajustado à mão a partir do método clássico (1 movimento). Método clássico: 2 estações.", "Tempo de ciclo",
-        "10.0000", "Estações usadas", "Eficiência da linha", "66.67 %", "Tempo ocioso total", "10.0000",
-        "Índice de suavidade", "Carga das estações", "Diagrama de precedência", "Estações"})
-    EXPECT_TRUE(read.simplified().contains(QString::fromUtf8(expected))) << expected << "\n" << read.toStdString();
-  // Every station with its tasks: station, task, description, time.
-  for (const char* row : {"1 3 C 6.0000", "1 2 B 4.0000", "2 1 A 5.0000", "2 4 D 3.0000", "3 5 E 2.0000"})
-    EXPECT_TRUE(read.simplified().contains(QString::fromLatin1(row))) << row;
+        "Ajustado à mão a partir do método clássico (1 movimento). Método clássico: 2 estações.", "Tempo de ciclo 10",
+        "Estações usadas 3", "Eficiência da linha 66,7 %", "Tempo ocioso total 10", "Índice de suavidade 8,25",
+        "Carga das estações", "Diagrama de precedência", "Estações", "Página 1 de"})
+    EXPECT_TRUE(read.contains(QString::fromUtf8(expected))) << expected << "\n" << read.toStdString();
+  EXPECT_FALSE(read.contains("acima do tempo de ciclo")) << read.toStdString();
+  // Every station with its tasks: station, task, description, time, then
+  // the station's time, idle time and share of the cycle on its first row.
+  for (const char* row : {"1 3 C 6 10 0 100,0 %", "2 B 4", "2 1 A 5 8 2 80,0 %", "4 D 3", "3 5 E 2 2 8 20,0 %"})
+    EXPECT_TRUE(read.contains(QString::fromUtf8(row))) << row << "\n" << read.toStdString();
 
   QProcess pages;
   const std::filesystem::path prefix = directory / "pagina";
@@ -913,6 +919,21 @@ TEST_F(MovesTest, TheBalanceLeavesAsAReportAndASpreadsheet) {
   ASSERT_TRUE(check.waitForFinished(30000));
   EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// After a move that overloads a station, the report counts the stations
+// above the cycle time as the panel does, and names them.
+TEST_F(MovesTest, TheReportCountsTheStationsAboveTheCycleTimeAsThePanelDoes) {
+  chart()->SelectTask(3);
+  QTest::keyClick(chart(), Qt::Key_Right, Qt::ControlModifier);  // station 2 takes 16
+  ASSERT_EQ(results.Analise->FigureText("Acima"), "1");
+  ASSERT_EQ(results.Analise->FigureText("Estacoes"), "2");
+  const std::filesystem::path pdf = directory / "acima.pdf";
+  messages.saveAnswers.push_back({QString::fromStdString(pdf.string()), 0});
+  results.Analise->BitRelatorio->click();
+  const QString read = PdfText(pdf);
+  EXPECT_TRUE(read.contains("Estações acima do tempo de ciclo 1 (estação 2)")) << read.toStdString();
+  EXPECT_TRUE(read.contains("Estação mais carregada 16")) << read.toStdString();
 }
 
 // The demand dialog: two shifts of 480 min with 30 min of stops for 1000

@@ -455,7 +455,7 @@ std::string ReportOf(const Arguments& arguments, const Summary& summary) {
   content.lowerBound = summary.sheet.lowerBound;
   content.rows = summary.sheet.stations;
   const QByteArray pdf =
-      ui::StandaloneReportPdf(content, summary.graph.nodes.empty() || summary.graph.nodes.size() > 200 ? nullptr
+      ui::ReportPdf(content, summary.graph.nodes.empty() || summary.graph.nodes.size() > 200 ? nullptr
                                                                                                        : &summary.graph);
   return pdf.toStdString();
 }

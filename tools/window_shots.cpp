@@ -8,7 +8,7 @@
 // "classico", and saves the window with its panel beside it
 // ("Resultado-linha.png"), and the line's precedence diagram coloured by
 // station ("Diagrama-linha.png"), and the report the panel exports
-// ("Relatorio.pdf"). MOVES, such as "7:3,12:4", moves task 7
+// ("Relatorio.pdf", after the moves). MOVES, such as "7:3,12:4", moves task 7
 // to station 3 and then task 12 to station 4 by hand before the pictures
 // ("Resultado-ajustado.png" after them).
 
@@ -139,11 +139,6 @@ int main(int argc, char** argv) {
     both.save(directory.filePath(name));
   };
   saveBoth(QStringLiteral("Resultado-linha.png"));
-  // The report to hand in, as the panel exports it.
-  {
-    QFile report(directory.filePath(QStringLiteral("Relatorio.pdf")));
-    if (report.open(QIODevice::WriteOnly)) report.write(run.ReportBytes());
-  }
   if (argc > 5) {
     for (const QString& move : QString::fromLocal8Bit(argv[5]).split(QLatin1Char(','))) {
       const QStringList parts = move.split(QLatin1Char(':'));
@@ -152,6 +147,11 @@ int main(int argc, char** argv) {
     QTimer::singleShot(200, &loop, &QEventLoop::quit);
     loop.exec();
     saveBoth(QStringLiteral("Resultado-ajustado.png"));
+  }
+  // The report to hand in, as the panel exports it (after the moves).
+  {
+    QFile report(directory.filePath(QStringLiteral("Relatorio.pdf")));
+    if (report.open(QIODevice::WriteOnly)) report.write(run.ReportBytes());
   }
 
   // The run's precedence diagram, coloured by station.

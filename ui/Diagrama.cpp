@@ -297,6 +297,8 @@ bool TDiagram::LayingOut() const { return busy_.has_value(); }
 
 void TDiagram::Draw(bool coloured) {
   scene_->clear();
+  legend_.clear();
+  stationsColoured_ = 0;
   GraphDiagrama->resetTransform();
   if (!layout_.laidOut) return;
   for (std::size_t i = 0; i < graph_.arcs.size() && i < layout_.arcs.size(); ++i) {
@@ -338,12 +340,15 @@ void TDiagram::Draw(bool coloured) {
   // The legend, beside the drawing, so a saved or printed diagram has it;
   // not beyond MaxLegendStations, where the colours repeat and the legend
   // would dwarf the drawing (each node's tooltip names its station).
+  if (coloured) stationsColoured_ = stations;
   if (coloured && stations <= MaxLegendStations) {
     const double left = layout_.width + 24;
     for (int s = 1; s <= stations; ++s) {
       const double top = 4 + (s - 1) * 16.0;
-      scene_->addRect(QRectF(left, top, 12, 12), QPen(QColor(0x30, 0x30, 0x30)), StationColour(s));
-      scene_->addSimpleText(QStringLiteral("Estação %1").arg(s), font)->setPos(left + 18, top - 1);
+      legend_.push_back(scene_->addRect(QRectF(left, top, 12, 12), QPen(QColor(0x30, 0x30, 0x30)), StationColour(s)));
+      QGraphicsSimpleTextItem* text = scene_->addSimpleText(QStringLiteral("Estação %1").arg(s), font);
+      text->setPos(left + 18, top - 1);
+      legend_.push_back(text);
     }
   }
   scene_->setSceneRect(scene_->itemsBoundingRect().adjusted(-10, -10, 10, 10));
@@ -382,6 +387,21 @@ QByteArray TDiagram::Render(const QString& format) const {
     scene_->render(&painter, QRectF(painter.viewport()), source, Qt::KeepAspectRatio);
   }
   return bytes;
+}
+
+QRectF TDiagram::DrawingRect() const {
+  QRectF drawing;
+  for (const QGraphicsItem* item : scene_->items())
+    if (std::find(legend_.begin(), legend_.end(), item) == legend_.end())
+      drawing |= item->sceneBoundingRect();
+  return drawing.adjusted(-4, -4, 4, 4);
+}
+
+void TDiagram::PaintDrawing(QPainter& painter, const QRectF& target, const QRectF& source) const {
+  for (QGraphicsItem* item : legend_) item->setVisible(false);
+  painter.setRenderHint(QPainter::Antialiasing);
+  scene_->render(&painter, target, source, Qt::KeepAspectRatio);
+  for (QGraphicsItem* item : legend_) item->setVisible(true);
 }
 
 void TDiagram::BitSalvarClick() {

@@ -15,13 +15,16 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "diagram_layout.h"
 #include "form_kit.h"
 #include "line_graph.h"
 #include "messages.h"
 
+class QGraphicsItem;
 class QGraphicsScene;
+class QPainter;
 class QGraphicsView;
 class QLabel;
 class QTimer;
@@ -66,6 +69,13 @@ class TDiagram : public QDialog {
   // The drawing as a file: "svg", "png" or "pdf".
   QByteArray Render(const QString& format) const;
 
+  // For the report, which draws its own legend: the drawing's extent
+  // without the legend, the part `source` of it painted into `target`, and
+  // the highest station it colours (0 when it colours none).
+  QRectF DrawingRect() const;
+  void PaintDrawing(QPainter& painter, const QRectF& target, const QRectF& source) const;
+  int StationsColoured() const { return stationsColoured_; }
+
  private:
   void TakeLayout();
   void Finish(const DiagramLayout& layout);
@@ -80,6 +90,8 @@ class TDiagram : public QDialog {
   SaveAnswer lastSave_{QString(), 2};  // PDF the first time
   bool coloured_ = false;
   QString lineMessage_;  // the engine's message about the line
+  std::vector<QGraphicsItem*> legend_;  // the legend's items in the scene
+  int stationsColoured_ = 0;
   int generation_ = 0;   // of the layout whose result is awaited
   std::optional<BusyCursor> busy_;
   QTimer* pollTimer_;

@@ -384,15 +384,8 @@ QByteArray TResults::ReportBytes() {
   content.overloaded = OverloadedStations(best, stationCycle_);
   const std::unordered_map<std::int32_t, std::string> descriptions = Utf8Descriptions(descriptionsByTask_);
   content.rows = StationSheet(content.figures, descriptions);
-  content.chartPng = Analise->ChartEstacoes->Render(ChartFormat::Png);
-  // The diagram where a page can show it.
-  if (lastGraph_ && lastGraph_->nodes.size() <= ReportDiagramTasks) {
-    TDiagram diagram(this, messages_, printer_);
-    diagram.ShowLine(*lastGraph_, true);
-    while (diagram.LayingOut()) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    content.diagramPng = diagram.Render(QStringLiteral("png"));
-  }
-  return ReportPdf(content);
+  // The diagram where pages can show it.
+  return ReportPdf(content, lastGraph_ && lastGraph_->nodes.size() <= ReportDiagramTasks ? lastGraph_.get() : nullptr);
 }
 
 void TResults::BitRelatorioClick() {

@@ -84,13 +84,16 @@ StationChart::StationChart(QWidget* parent) : QChartView(parent) {
   chart()->addAxis(categories_, Qt::AlignBottom);
   stationAxis_ = new QValueAxis;
   stationAxis_->setTickType(QValueAxis::TicksDynamic);
-  stationAxis_->setLabelFormat(QStringLiteral("%d"));
+  stationAxis_->setLabelFormat(QStringLiteral("%.0f"));
   stationAxis_->setLabelsFont(SansSerif(11));
   stationAxis_->setGridLineVisible(false);
   stationAxis_->setTitleText(QStringLiteral("Estação"));
   chart()->addAxis(stationAxis_, Qt::AlignBottom);
   timeAxis_ = new QValueAxis;
   timeAxis_->setTitleText(QStringLiteral("Tempo"));
+  // Times the Brazilian way, without needless decimals ("20", "2,5").
+  timeAxis_->setLabelFormat(QStringLiteral("%.1f"));
+  chart()->setLocalizeNumbers(true);
   timeAxis_->setLabelsFont(SansSerif(11));
   chart()->addAxis(timeAxis_, Qt::AlignLeft);
   stationAxis_->setVisible(false);
@@ -494,6 +497,20 @@ QString StationChart::PieceToolTip(int station, int place) const {
   text += QStringLiteral("\nTempo = %1\nEstação %2").arg(Number(static_cast<double>(piece.task.time))).arg(station + 1);
   if (pinned_.contains(piece.task.taskNumber)) text += QStringLiteral(" (fixado)");
   return text;
+}
+
+void StationChart::Paint(QPainter& painter, const QRectF& target) {
+  const QSize shown = size();
+  if (selection_) selection_->setVisible(false);
+  const int selected = selected_;
+  selected_ = -1;
+  const QSize logical = target.size().toSize();
+  resize(logical);
+  PlaceLabels();
+  render(&painter, target, QRect(QPoint(0, 0), logical), Qt::IgnoreAspectRatio);
+  resize(shown);
+  selected_ = selected;
+  PlaceLabels();
 }
 
 QByteArray StationChart::Render(ChartFormat format) {

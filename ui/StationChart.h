@@ -50,6 +50,10 @@ class StationChart : public QChartView {
   // The chart as a file of the format, drawn at a size fit for a page
   // whatever the window's size.
   QByteArray Render(ChartFormat format);
+  // Paints the chart into `target` of a page, as vectors, laid out as if
+  // the view were `target`'s size in pixels: on a page of 72 dots per inch
+  // its texts have their sizes in points.
+  void Paint(QPainter& painter, const QRectF& target);
 
   // The text of the piece of a station (from 0) at a place in its stack
   // (from 0), as its tooltip shows it.

@@ -3,8 +3,13 @@
 // The report to hand in: a Portuguese A4 document of a balance, computed or
 // adjusted by hand, with its line file, date, method and outcome, the cycle
 // (and takt) time, the figures, the station-load chart, a table of the
-// stations' tasks and, for lines small enough, the precedence diagram. Long
-// tables break across pages with their titles repeated; pages are numbered.
+// stations with their tasks and, for lines small enough, the precedence
+// diagram coloured by station. The chart and the diagram are drawn as
+// vectors within the text frame, their texts at 8 points or more; a
+// diagram too large for one landscape page at that size is split over
+// several. Headings stay with what follows them, the stations' table
+// repeats its titles on every page, and pages are numbered. Numbers are
+// written the Brazilian way ("60", "552", "92,0 %", "3,74").
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,16 +32,16 @@ struct ReportContent {
   std::optional<std::int32_t> lowerBound;  // the exact method's
   std::vector<std::int32_t> overloaded;    // stations above the cycle time (from 1)
   std::vector<StationSheetRow> rows;
-  QByteArray chartPng;
-  QByteArray diagramPng;  // empty: no diagram
 };
 
-// The document as PDF bytes.
-QByteArray ReportPdf(const ReportContent& content);
+// The document as PDF bytes. `graph`, coloured by station, adds the
+// precedence diagram; none leaves it out. The chart and the diagram are
+// laid out here, so a QApplication must exist (the offscreen platform will
+// do); no window is shown.
+QByteArray ReportPdf(const ReportContent& content, const LineGraph* graph);
 
-// The same for a balance with no window shown (the batch tool): the chart
-// and, when `graph` is given (coloured by station), the diagram are drawn
-// here. Needs a QApplication (the offscreen platform will do).
-QByteArray StandaloneReportPdf(ReportContent content, const LineGraph* graph);
+// A number as the report writes it: a decimal comma, no thousands
+// separator, at most `decimals` places and no trailing zeros.
+QString ReportNumber(double value, int decimals = 4);
 
 }  // namespace balanceamento::ui
