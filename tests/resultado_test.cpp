@@ -921,8 +921,8 @@ TEST_F(MovesTest, TheBalanceLeavesAsAReportAndASpreadsheet) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
-// After a move that overloads a station, the report counts the stations
-// above the cycle time as the panel does, and names them.
+// After a move that overloads a station, the report and the workbook count
+// the stations above the cycle time as the panel does, and name them.
 TEST_F(MovesTest, TheReportCountsTheStationsAboveTheCycleTimeAsThePanelDoes) {
   chart()->SelectTask(3);
   QTest::keyClick(chart(), Qt::Key_Right, Qt::ControlModifier);  // station 2 takes 16
@@ -934,6 +934,33 @@ TEST_F(MovesTest, TheReportCountsTheStationsAboveTheCycleTimeAsThePanelDoes) {
   const QString read = PdfText(pdf);
   EXPECT_TRUE(read.contains("Estações acima do tempo de ciclo 1 (estação 2)")) << read.toStdString();
   EXPECT_TRUE(read.contains("Estação mais carregada 16")) << read.toStdString();
+
+  // The workbook says so too; every number has a number format and every
+  // column is as wide as its title and its contents.
+  const std::filesystem::path xlsx = directory / "acima.xlsx";
+  messages.saveAnswers.push_back({QString::fromStdString(xlsx.string()), 0});
+  results.Analise->BitPlanilha->click();
+  QProcess check;
+  check.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral("-c"),
+               QStringLiteral("import sys, openpyxl\n"
+                              "book = openpyxl.load_workbook(sys.argv[1])\n"
+                              "for sheet in book.worksheets:\n"
+                              "    for row in sheet.iter_rows():\n"
+                              "        for cell in row:\n"
+                              "            if isinstance(cell.value, (int, float)):\n"
+                              "                assert cell.number_format != 'General', (sheet.title, cell.coordinate)\n"
+                              "            if cell.value is not None:\n"
+                              "                width = sheet.column_dimensions[cell.column_letter].width\n"
+                              "                assert width >= len(str(cell.value)), (sheet.title, cell.coordinate, width)\n"
+                              "figures = {r[0]: r[1] for r in book['Indicadores'].iter_rows(min_row=2, values_only=True)}\n"
+                              "assert figures['Estações acima do tempo de ciclo'] == 1, figures\n"
+                              "assert 'Quais: estação 2' in figures, figures\n"
+                              "smooth = [r for r in book['Indicadores'].iter_rows(min_row=2) if r[0].value == 'Índice de suavidade'][0]\n"
+                              "assert smooth[1].number_format == '0.00', smooth[1].number_format\n"),
+               QString::fromStdString(xlsx.string())});
+  ASSERT_TRUE(check.waitForFinished(30000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }
 
 // The demand dialog: two shifts of 480 min with 30 min of stops for 1000

@@ -426,6 +426,7 @@ void TResults::BitPlanilhaClick() {
   content.taktTime = takt_;
   content.lowerBound = provenLowerBound_;
   content.tasks = WorkbookTasks(adjusted_->Tasks(), descriptions_);
+  content.overloaded = OverloadedStations(adjusted_->Current(), stationCycle_);
   if (!WriteStationWorkbook(answer->path.toStdString(), content))
     messages_.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(answer->path));
 }

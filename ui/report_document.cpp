@@ -24,7 +24,6 @@
 #include "StationChart.h"
 #include "messages.h"
 #include "printer.h"
-#include "station_moves.h"
 
 namespace balanceamento::ui {
 namespace {

@@ -147,16 +147,6 @@ std::vector<std::int32_t> OverloadedStations(const BestSolution& best, float cyc
   return overloaded;
 }
 
-std::string StationNamesText(const std::vector<std::int32_t>& stations) {
-  if (stations.empty()) return {};
-  std::string text = stations.size() == 1 ? "estação " : "estações ";
-  for (std::size_t i = 0; i < stations.size(); ++i) {
-    if (i > 0) text += i + 1 == stations.size() ? " e " : ", ";
-    text += std::to_string(stations[i]);
-  }
-  return text;
-}
-
 std::string RefusalMessage(std::int32_t task, const MoveResult& result) {
   const std::string other = std::to_string(result.blocking);
   return "O processo " + std::to_string(task) + " não pode ir para essa estação: " +

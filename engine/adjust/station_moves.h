@@ -39,10 +39,6 @@ MoveResult MoveTask(const TaskTable& tasks, BestSolution& best, std::int32_t tas
 // the cycle time.
 std::vector<std::int32_t> OverloadedStations(const BestSolution& best, float cycleTime);
 
-// The stations named in Portuguese: "estação 10", "estações 2 e 6",
-// "estações 2, 5 e 6"; empty for none.
-std::string StationNamesText(const std::vector<std::int32_t>& stations);
-
 // The refusal of a move as the windows show it, naming both tasks.
 std::string RefusalMessage(std::int32_t task, const MoveResult& result);
 

@@ -49,6 +49,16 @@ std::vector<StationSheetRow> StationSheet(const LineFigures& figures,
   return rows;
 }
 
+std::string StationNamesText(const std::vector<std::int32_t>& stations) {
+  if (stations.empty()) return {};
+  std::string text = stations.size() == 1 ? "estação " : "estações ";
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    if (i > 0) text += i + 1 == stations.size() ? " e " : ", ";
+    text += std::to_string(stations[i]);
+  }
+  return text;
+}
+
 const std::vector<std::string>& StationSheetTitles() {
   static const std::vector<std::string> titles = {"Estação", "Processo",     "Descrição",      "Tempo",
                                                   "Tempo da estação", "Tempo ocioso", "Parte do ciclo (%)"};

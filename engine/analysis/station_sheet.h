@@ -24,6 +24,10 @@ struct StationSheetRow {
   double cycleShare = 0;   // the station's time over the cycle time, in %
 };
 
+// The stations named in Portuguese: "estação 10", "estações 2 e 6",
+// "estações 2, 5 e 6"; empty for none.
+std::string StationNamesText(const std::vector<std::int32_t>& stations);
+
 // The rows of the figures' stations, task by task in station order.
 // `descriptions` gives each task number's description (UTF-8).
 std::vector<StationSheetRow> StationSheet(const LineFigures& figures,

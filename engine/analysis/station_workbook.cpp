@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -9,10 +11,49 @@
 namespace balanceamento {
 namespace {
 
-void WriteTitles(lxw_worksheet* sheet, const std::vector<std::string>& titles, lxw_format* bold) {
-  for (std::size_t c = 0; c < titles.size(); ++c)
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), titles[c].c_str(), bold);
+// The characters of a UTF-8 text: its bytes that do not continue another.
+std::size_t Characters(const std::string& text) {
+  std::size_t count = 0;
+  for (const char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return count;
 }
+
+// Writes a sheet's cells and sizes each column to its longest title or
+// content, so that nothing is cut.
+class SheetWriter {
+ public:
+  explicit SheetWriter(lxw_worksheet* sheet) : sheet_(sheet) {}
+
+  void Text(lxw_row_t row, lxw_col_t column, const std::string& text, lxw_format* format = nullptr) {
+    worksheet_write_string(sheet_, row, column, text.c_str(), format);
+    Fit(column, Characters(text));
+  }
+  // A number shown with `decimals` places by `format`.
+  void Number(lxw_row_t row, lxw_col_t column, double value, lxw_format* format, int decimals) {
+    worksheet_write_number(sheet_, row, column, value, format);
+    char shown[64];
+    const int length = std::snprintf(shown, sizeof shown, "%.*f", decimals, value);
+    Fit(column, length > 0 ? static_cast<std::size_t>(length) : 1);
+  }
+  void Titles(const std::vector<std::string>& titles, lxw_format* bold) {
+    for (std::size_t c = 0; c < titles.size(); ++c) Text(0, static_cast<lxw_col_t>(c), titles[c], bold);
+  }
+  // Each column as wide as its widest cell and a little more (bold titles
+  // and the filter button), descriptions up to a limit.
+  void SizeColumns() {
+    for (std::size_t c = 0; c < widths_.size(); ++c)
+      worksheet_set_column(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                           static_cast<double>(std::min<std::size_t>(widths_[c], 60)) + 3, nullptr);
+  }
+
+ private:
+  void Fit(lxw_col_t column, std::size_t characters) {
+    if (widths_.size() <= column) widths_.resize(column + 1u, 0);
+    widths_[column] = std::max(widths_[column], characters);
+  }
+  lxw_worksheet* sheet_;
+  std::vector<std::size_t> widths_;
+};
 
 }  // namespace
 
@@ -36,51 +77,64 @@ bool WriteStationWorkbook(const std::string& path, const WorkbookContent& conten
   if (book == nullptr) return false;
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
+  // Every number has its format: whole numbers, times as the report
+  // writes them, shares and the smoothness with two places.
+  lxw_format* whole = workbook_add_format(book);
+  format_set_num_format(whole, "0");
   lxw_format* time = workbook_add_format(book);
   format_set_num_format(time, "0.0000");
   lxw_format* share = workbook_add_format(book);
   format_set_num_format(share, "0.00");
 
-  lxw_worksheet* stations = workbook_add_worksheet(book, "Estações");
-  WriteTitles(stations, StationSheetTitles(), bold);
+  SheetWriter stations(workbook_add_worksheet(book, "Estações"));
+  stations.Titles(StationSheetTitles(), bold);
   lxw_row_t row = 1;
   for (const StationSheetRow& r : content.stations) {
-    worksheet_write_number(stations, row, 0, r.station, nullptr);
-    worksheet_write_number(stations, row, 1, r.task, nullptr);
-    worksheet_write_string(stations, row, 2, r.description.c_str(), nullptr);
-    worksheet_write_number(stations, row, 3, r.time, time);
-    worksheet_write_number(stations, row, 4, r.stationTime, time);
-    worksheet_write_number(stations, row, 5, r.idleTime, time);
-    worksheet_write_number(stations, row, 6, r.cycleShare, share);
+    stations.Number(row, 0, r.station, whole, 0);
+    stations.Number(row, 1, r.task, whole, 0);
+    stations.Text(row, 2, r.description);
+    stations.Number(row, 3, r.time, time, 4);
+    stations.Number(row, 4, r.stationTime, time, 4);
+    stations.Number(row, 5, r.idleTime, time, 4);
+    stations.Number(row, 6, r.cycleShare, share, 2);
     ++row;
   }
-  worksheet_set_column(stations, 2, 2, 30, nullptr);
-  worksheet_set_column(stations, 3, 6, 16, nullptr);
+  stations.SizeColumns();
 
-  lxw_worksheet* figures = workbook_add_worksheet(book, "Indicadores");
-  WriteTitles(figures, {"Indicador", "Valor"}, bold);
+  SheetWriter figures(workbook_add_worksheet(book, "Indicadores"));
+  figures.Titles({"Indicador", "Valor"}, bold);
   const LineFigures& f = content.figures;
-  std::vector<std::pair<const char*, double>> values = {{"Tempo de ciclo", f.cycleTime}};
-  if (content.taktTime) values.emplace_back("Tempo takt (demanda)", *content.taktTime);
-  values.insert(values.end(), {{"Soma dos tempos", f.taskTimeSum},
-                               {"Mínimo teórico", f.theoreticalMinimum}});
-  if (content.lowerBound) values.emplace_back("Limite inferior provado", *content.lowerBound);
-  values.insert(values.end(), {{"Estações usadas", f.stationsUsed},
-                               {"Eficiência da linha (%)", f.efficiency},
-                               {"Atraso de balanceamento (%)", f.balanceDelay},
-                               {"Tempo ocioso total", f.idleTime},
-                               {"Estação mais carregada", f.busiestStation},
-                               {"Índice de suavidade", f.smoothness}});
+  struct Figure {
+    const char* name;
+    double value;
+    lxw_format* format;
+    int decimals;
+  };
+  std::vector<Figure> values = {{"Tempo de ciclo", f.cycleTime, time, 4}};
+  if (content.taktTime) values.push_back({"Tempo takt (demanda)", *content.taktTime, time, 4});
+  values.insert(values.end(), {{"Soma dos tempos", f.taskTimeSum, time, 4},
+                               {"Mínimo teórico", static_cast<double>(f.theoreticalMinimum), whole, 0}});
+  if (content.lowerBound) values.push_back({"Limite inferior provado", static_cast<double>(*content.lowerBound), whole, 0});
+  values.insert(values.end(), {{"Estações usadas", static_cast<double>(f.stationsUsed), whole, 0},
+                               {"Eficiência da linha (%)", f.efficiency, share, 2},
+                               {"Atraso de balanceamento (%)", f.balanceDelay, share, 2},
+                               {"Tempo ocioso total", f.idleTime, time, 4},
+                               {"Estação mais carregada", f.busiestStation, time, 4},
+                               {"Índice de suavidade", f.smoothness, share, 2}});
+  if (!content.overloaded.empty())
+    values.push_back({"Estações acima do tempo de ciclo", static_cast<double>(content.overloaded.size()), whole, 0});
   row = 1;
-  for (const auto& [name, value] : values) {
-    worksheet_write_string(figures, row, 0, name, nullptr);
-    worksheet_write_number(figures, row, 1, value, nullptr);
+  for (const Figure& figure : values) {
+    figures.Text(row, 0, figure.name);
+    figures.Number(row, 1, figure.value, figure.format, figure.decimals);
     ++row;
   }
-  worksheet_set_column(figures, 0, 0, 30, nullptr);
+  // Which stations are above the cycle time, below their count.
+  if (!content.overloaded.empty()) figures.Text(row, 0, "Quais: " + StationNamesText(content.overloaded));
+  figures.SizeColumns();
 
-  lxw_worksheet* tasks = workbook_add_worksheet(book, "Processos");
-  WriteTitles(tasks, {"Processo", "Descrição", "Tempo", "Predecessores"}, bold);
+  SheetWriter tasks(workbook_add_worksheet(book, "Processos"));
+  tasks.Titles({"Processo", "Descrição", "Tempo", "Predecessores"}, bold);
   row = 1;
   for (const WorkbookTask& task : content.tasks) {
     std::string predecessors;
@@ -88,13 +142,13 @@ bool WriteStationWorkbook(const std::string& path, const WorkbookContent& conten
       if (!predecessors.empty()) predecessors += ',';
       predecessors += std::to_string(p);
     }
-    worksheet_write_number(tasks, row, 0, task.number, nullptr);
-    worksheet_write_string(tasks, row, 1, task.description.c_str(), nullptr);
-    worksheet_write_number(tasks, row, 2, task.time, time);
-    worksheet_write_string(tasks, row, 3, predecessors.empty() ? "-" : predecessors.c_str(), nullptr);
+    tasks.Number(row, 0, task.number, whole, 0);
+    tasks.Text(row, 1, task.description);
+    tasks.Number(row, 2, task.time, time, 4);
+    tasks.Text(row, 3, predecessors.empty() ? "-" : predecessors);
     ++row;
   }
-  worksheet_set_column(tasks, 1, 1, 30, nullptr);
+  tasks.SizeColumns();
   std::error_code error;
   if (workbook_close(book) != LXW_NO_ERROR) {
     std::filesystem::remove(partial, error);

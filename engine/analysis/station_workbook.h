@@ -30,6 +30,7 @@ struct WorkbookContent {
   std::optional<double> taktTime;
   std::optional<std::int32_t> lowerBound;
   std::vector<WorkbookTask> tasks;
+  std::vector<std::int32_t> overloaded;  // stations above the cycle time (from 1)
 };
 
 // The line's tasks in table order, with their descriptions (UTF-8, by row).
