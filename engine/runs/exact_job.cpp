@@ -1,6 +1,7 @@
 #include "exact_job.h"
 
 #include "line_file.h"
+#include "run_in_steps.h"
 
 #include <new>
 #include <optional>
@@ -41,78 +42,57 @@ ExactJob::Progress ExactJob::CurrentProgress() const {
   return progress;
 }
 
-// The three steps of a run in the background: the load holds the work
-// directory, the search holds nothing, the store holds it again.
-template <class Loaded, class Load, class Search, class Store>
-void ExactJob::RunInSteps(std::stop_token stop, Load load, Search search, Store store) {
-  Loaded loaded;
-  {
-    const WorkLock lock(work_);
-    if (lock.Held()) {
-      SplitResult split = SplitLineOrIn2File(work_, lineFile_);
-      descriptions_ = std::move(split.descriptions);
-      loaded = load(split);
-    } else {
-      loaded.run.result = LockFailure(work_, lock);
-    }
-  }
-  run_ = loaded.run;
-  if (run_.result.Completed()) {
-    {
-      const std::lock_guard lock(progressMutex_);
-      progress_.searching = true;
-    }
-    ExactLimits limits;
-    limits.stop = std::move(stop);
-    std::optional<decltype(search(loaded, limits))> found;
-    try {
-      found.emplace(search(loaded, limits));
-    } catch (const std::bad_alloc&) {
-      run_.result = OutOfMemoryResult(static_cast<std::int64_t>(loaded.Problem().times.size()));
-    }
-    if (found && abandoned_) {
-      run_.result.outcome = RunOutcome::ReportNotWritten;  // nobody reads it
-    } else if (found) {
-      const WorkLock lock(work_);
-      if (lock.Held()) store(loaded, *found);
-      else run_.result.outcome = RunOutcome::ReportNotWritten;
-    }
-  }
+void ExactJob::Work(std::stop_token stop) {
+  run_ = stations_ > 0 ? ForStations(std::move(stop)) : Exactly(std::move(stop));
   finished_.store(true, std::memory_order_release);
 }
 
-void ExactJob::Work(std::stop_token stop) {
-  if (stations_ > 0) {
-    RunInSteps<StationsLoad>(
-        std::move(stop),
-        [this](const SplitResult& split) {
-          StationsLoad load = LoadForStations(*state_, work_, split);
-          if (load.run.result.Completed()) pinsStart_ = PinTasks(state_->Tasks, pins_, load.scaled.problem);
-          return load;
-        },
-        [this](const StationsLoad& load, ExactLimits limits) {
-          limits.start = pinsStart_;
-          return SearchForStations(load, stations_, limits, [this](float cycle, float lowerBound) {
-            const std::lock_guard lock(progressMutex_);
-            progress_.cycle = cycle;
-            progress_.cycleLowerBound = lowerBound;
-          });
-        },
-        [this](const StationsLoad& load, const CycleSearch& found) {
-          if (found.solution.stations.empty() && !load.Problem().times.empty())
-            run_.result = PinsNotKeptResult(state_->Tasks, load.Problem(), found.unsatisfiable);
-          else StoreStationsSolution(*state_, work_, load, found, run_);
-        });
-    return;
-  }
-  RunInSteps<ExactLoad>(
-      std::move(stop),
+void ExactJob::Searching() {
+  const std::lock_guard lock(progressMutex_);
+  progress_.searching = true;
+}
+
+ExactRun ExactJob::ForStations(std::stop_token stop) {
+  return RunInSteps<StationsLoad>(
+      work_, lineFile_,
       [this](const SplitResult& split) {
+        descriptions_ = split.descriptions;
+        StationsLoad load = LoadForStations(*state_, work_, split);
+        if (load.run.result.Completed()) pinsStart_ = PinTasks(state_->Tasks, pins_, load.scaled.problem);
+        return load;
+      },
+      [this, &stop](const StationsLoad& load) {
+        Searching();
+        ExactLimits limits;
+        limits.stop = stop;
+        limits.start = pinsStart_;
+        return SearchForStations(load, stations_, limits, [this](float cycle, float lowerBound) {
+          const std::lock_guard lock(progressMutex_);
+          progress_.cycle = cycle;
+          progress_.cycleLowerBound = lowerBound;
+        });
+      },
+      [this](const StationsLoad& load, const CycleSearch& found, ExactRun& run) {
+        if (abandoned_) run.result.outcome = RunOutcome::ReportNotWritten;  // nobody reads it
+        else if (found.solution.stations.empty() && !load.Problem().times.empty())
+          run.result = PinsNotKeptResult(state_->Tasks, load.Problem(), found.unsatisfiable);
+        else StoreStationsSolution(*state_, work_, load, found, run);
+      });
+}
+
+ExactRun ExactJob::Exactly(std::stop_token stop) {
+  return RunInSteps<ExactLoad>(
+      work_, lineFile_,
+      [this](const SplitResult& split) {
+        descriptions_ = split.descriptions;
         ExactLoad load = LoadExactProblem(*state_, work_, split, cycleTime_);
         if (load.run.result.Completed()) pinsStart_ = PinTasks(state_->Tasks, pins_, load.problem);
         return load;
       },
-      [this](const ExactLoad& load, ExactLimits limits) {
+      [this, &stop](const ExactLoad& load) {
+        Searching();
+        ExactLimits limits;
+        limits.stop = stop;
         limits.start = pinsStart_;
         limits.progress = [this](const ExactProgress& now) {
           const std::lock_guard lock(progressMutex_);
@@ -121,10 +101,11 @@ void ExactJob::Work(std::stop_token stop) {
         };
         return SolveExactly(load.problem, limits);
       },
-      [this](const ExactLoad& load, const ExactSolution& found) {
-        if (found.stations.empty() && !load.problem.times.empty())
-          run_.result = PinsNotKeptResult(state_->Tasks, load.problem, found.unsatisfiable);
-        else StoreExactSolution(*state_, work_, found, run_);
+      [this](const ExactLoad& load, const ExactSolution& found, ExactRun& run) {
+        if (abandoned_) run.result.outcome = RunOutcome::ReportNotWritten;  // nobody reads it
+        else if (found.stations.empty() && !load.problem.times.empty())
+          run.result = PinsNotKeptResult(state_->Tasks, load.problem, found.unsatisfiable);
+        else StoreExactSolution(*state_, work_, found, run);
       });
 }
 

@@ -67,8 +67,9 @@ class ExactJob {
 
  private:
   void Work(std::stop_token stop);
-  template <class Loaded, class Load, class Search, class Store>
-  void RunInSteps(std::stop_token stop, Load load, Search search, Store store);
+  ExactRun ForStations(std::stop_token stop);
+  ExactRun Exactly(std::stop_token stop);
+  void Searching();  // the line is loaded: the search begins
 
   const WorkDirectory work_;
   const std::filesystem::path lineFile_;

@@ -1,0 +1,144 @@
+#include "runs.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "balancing_run.h"
+#include "exact_run.h"
+#include "line_figures.h"
+#include "line_file.h"
+#include "numbers.h"
+#include "outcome_text.h"
+#include "parameters.h"
+#include "random.h"
+#include "report.h"
+#include "run_in_steps.h"
+
+namespace balanceamento::lote {
+namespace {
+
+// Takes the work directory for this run, or says why it cannot.
+std::optional<int> FailedLock(const WorkLock& lock, const WorkDirectory& work) {
+  if (lock.Held()) return std::nullopt;
+  return FailRun(LockFailure(work, lock));
+}
+
+WorkDirectory WorkDirectoryOf(const Arguments& arguments) {
+  return arguments.workDirectory ? WorkDirectory::Created(*arguments.workDirectory) : WorkDirectory::ForCurrentUser();
+}
+
+ExactLimits LimitsOf(const Arguments& arguments) {
+  ExactLimits limits;
+  limits.timeLimit = std::chrono::duration<double>(arguments.timeLimitSeconds);
+  return limits;
+}
+
+// --exato: the fewest stations for the cycle time.
+int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycleTime, Summary& summary) {
+  auto state = std::make_unique<BalancingState>();
+  std::vector<std::string> descriptions;
+  const ExactRun run = RunInSteps<ExactLoad>(
+      work, arguments.positional[0],
+      [&](const SplitResult& split) {
+        descriptions = split.descriptions;
+        return LoadExactProblem(*state, work, split, cycleTime);
+      },
+      [&](const ExactLoad& load) { return SolveExactly(load.problem, LimitsOf(arguments)); },
+      [&](const ExactLoad&, const ExactSolution& found, ExactRun& stored) {
+        StoreExactSolution(*state, work, found, stored);
+      });
+  if (!run.result.Completed()) return FailRun(run.result);
+  summary.found = std::to_string(run.stations);
+  summary.lowerBound = std::to_string(run.lowerBound);
+  summary.proven = run.proven;
+  KeepBalance(summary, *state, descriptions, NominalCycleTime(cycleTime),
+              run.proven ? "Método exato. Mínimo provado: " + std::to_string(run.stations) + " estações."
+                         : "Método exato. Melhor solução encontrada: " + std::to_string(run.stations) +
+                               " estações; limite inferior: " + std::to_string(run.lowerBound) + ".",
+              run.lowerBound);
+  const int status = PrintReport(run.report);
+  if (status != Success) return status;
+  if (run.proven)
+    std::fprintf(stderr, "Mínimo provado: %d estações.\n", run.stations);
+  else
+    std::fprintf(stderr, "Melhor solução encontrada: %d estações; limite inferior: %d.\n", run.stations,
+                 run.lowerBound);
+  return Success;
+}
+
+}  // namespace
+
+int RunForStations(const Arguments& arguments, Summary& summary) {
+  summary.method = "estacoes";
+  summary.parameter = *arguments.stations;
+  const std::optional<std::int32_t> stations = ReadStations(*arguments.stations);
+  if (!stations) return Fail(TextInvalidParameter, InvalidParameter);
+  const WorkDirectory work = WorkDirectoryOf(arguments);
+
+  auto state = std::make_unique<BalancingState>();
+  std::vector<std::string> descriptions;
+  const ExactRun run = RunInSteps<StationsLoad>(
+      work, arguments.positional[0],
+      [&](const SplitResult& split) {
+        descriptions = split.descriptions;
+        return LoadForStations(*state, work, split);
+      },
+      [&](const StationsLoad& load) { return SearchForStations(load, *stations, LimitsOf(arguments)); },
+      [&](const StationsLoad& load, const CycleSearch& found, ExactRun& stored) {
+        StoreStationsSolution(*state, work, load, found, stored);
+      });
+  if (!run.result.Completed()) return FailRun(run.result);
+  // The cycle times as the report writes times.
+  const std::string cycle = FormatTime(run.cycleTime);
+  summary.found = cycle;
+  summary.lowerBound = FormatTime(run.cycleLowerBound);
+  summary.proven = run.proven;
+  KeepBalance(summary, *state, descriptions, static_cast<double>(run.cycleTime),
+              "Menor tempo de ciclo. " + std::string(run.proven ? "Provado: " : "Melhor encontrado: ") + cycle + " (" +
+                  std::to_string(*stations) + " estações).");
+  const int status = PrintReport(run.report);
+  if (status != Success) return status;
+  if (run.proven)
+    std::fprintf(stderr, "Menor tempo de ciclo provado: %s (%d estações).\n", cycle.c_str(), *stations);
+  else
+    std::fprintf(stderr, "Melhor tempo de ciclo encontrado: %s; limite inferior: %s (%d estações).\n", cycle.c_str(),
+                 summary.lowerBound.c_str(), *stations);
+  return Success;
+}
+
+int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
+  const std::string& cycleText = arguments.positional[1];
+  summary.method = arguments.exact ? "exato" : "classico";
+  summary.parameter = cycleText;
+  // The exact method needs no iteration count; any valid one stands in.
+  const std::string iterationsText = arguments.positional.size() == 3 ? arguments.positional[2] : "1";
+
+  if (cycleText.empty() || iterationsText.empty())
+    return Fail(TextInsufficientParameters, InsufficientParameters);
+  if (!ParametersValid(cycleText, iterationsText)) return Fail(TextInvalidParameter, InvalidParameter);
+  const float cycleTime = CycleTimeWithMargin(ConvertCycleTime(cycleText));
+  const std::int32_t iterations = ConvertIterationCount(iterationsText);
+
+  const WorkDirectory work = WorkDirectoryOf(arguments);
+  if (arguments.exact) return RunExactly(arguments, work, cycleTime, summary);
+
+  // Other runs on this work directory (windows, batch runs) wait while this
+  // one holds it, and this one waits for them.
+  const WorkLock lock(work);
+  if (const std::optional<int> failed = FailedLock(lock, work)) return *failed;
+  auto state = std::make_unique<BalancingState>();
+  const SplitResult split = SplitLineOrIn2File(work, arguments.positional[0]);
+  RandomGenerator random;
+  if (arguments.seed) random.Seed(*arguments.seed);
+  else random.SeedFromClock();
+  const BalancingRun run = BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
+  if (!run.result.Completed()) return FailRun(run.result);
+  summary.found = std::to_string(state->Best.BestStationCount);
+  KeepBalance(summary, *state, split.descriptions, NominalCycleTime(cycleTime),
+              "Método clássico com " + std::to_string(iterations) + " iterações: " +
+                  std::to_string(state->Best.BestStationCount) + " estações.");
+  return PrintReport(run.report);
+}
+
+}  // namespace balanceamento::lote
