@@ -1,6 +1,8 @@
 #include "form_kit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -77,9 +79,23 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   return button;
 }
 
-bool IsStrayEnter(const QKeyEvent* event) {
-  return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
+namespace {
+
+class StrayEnterFilter final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
+};
+
+}  // namespace
+
+void KeepEnterFromClosing(QDialog& dialog) { dialog.installEventFilter(new StrayEnterFilter(&dialog)); }
 
 void SetFocusOrder(std::initializer_list<QWidget*> widgets) {
   QWidget* previous = nullptr;

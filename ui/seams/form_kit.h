@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QFont>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
@@ -62,11 +61,11 @@ enum class ButtonKind { Plain, Ok, Cancel, Close };
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
                         ButtonKind kind = ButtonKind::Plain);
 
-// True for Enter or Return that reached a dialog from a control that does
-// not act on it (a line edit, a list): the dialog takes it and does
-// nothing, so that Enter never presses a default button such as "Voltar".
-// A focused push button acts on Enter itself, before the dialog sees it.
-bool IsStrayEnter(const QKeyEvent* event);
+// Enter or Return that reaches the dialog from a control that does not act
+// on it (a line edit, a list) does nothing there, so that Enter never
+// presses a default button such as "Voltar". A focused push button still
+// acts on Enter itself, before the dialog sees it.
+void KeepEnterFromClosing(QDialog& dialog);
 
 // Sets the keyboard focus order of a window's controls.
 void SetFocusOrder(std::initializer_list<QWidget*> widgets);

@@ -120,15 +120,7 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages, Printer* printer)
   connect(BitDiagrama, &QPushButton::clicked, this, &TOpen::BitDiagramaClick);
   connect(BitImportar, &QPushButton::clicked, this, &TOpen::BitImportarClick);
   connect(BitVoltar, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TOpen::keyPressEvent(QKeyEvent* event) {
-  // Enter in the file name edit or a list does not close the window.
-  if (IsStrayEnter(event)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  KeepEnterFromClosing(*this);
 }
 
 void TOpen::resizeEvent(QResizeEvent* event) {

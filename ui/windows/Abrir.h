@@ -79,7 +79,6 @@ class TOpen : public QDialog {
   bool PasteRows(const QString& text);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -113,6 +113,7 @@ TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource&
   connect(BitImprimir, &QPushButton::clicked, this, &TResults::BitImprimirClick);
   connect(BitLimpar, &QPushButton::clicked, this, &TResults::BitLimparClick);
   connect(BitVoltar, &QPushButton::clicked, this, &QDialog::reject);
+  KeepEnterFromClosing(*this);
 
   Analise = new TAnalysis(this, messages, printer);
   connect(Analise->BitCancelar, &QPushButton::clicked, this, &TResults::BitCancelarClick);
@@ -140,15 +141,6 @@ TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource&
 }
 
 TResults::~TResults() { StopSearch(); }
-
-void TResults::keyPressEvent(QKeyEvent* event) {
-  // Enter in the file name edit or a list does not close the window.
-  if (IsStrayEnter(event)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
 
 void TResults::resizeEvent(QResizeEvent* event) {
   // Only the button panel follows the window's size, along the bottom edge.
