@@ -116,12 +116,36 @@ int main(int argc, char** argv) {
   const QList<QListWidgetItem*> found = run.FileListBox1->findItems(line.fileName(), Qt::MatchExactly);
   if (found.isEmpty()) return 1;
   run.FileListBox1->setCurrentItem(found.constFirst());
-  run.CycleTime = CycleTimeWithMargin(ConvertCycleTime(argv[3]));
   run.IterationCount = 1000;
+  QEventLoop loop;
+  // BALANCEAMENTO_SHOTS_FIRST="LINE:CYCLE_TIME": that line is balanced first
+  // (classic method), then the window is closed and opened again as the
+  // main window does, before the run pictured.
+  const QStringList first = qEnvironmentVariable("BALANCEAMENTO_SHOTS_FIRST").split(QLatin1Char(':'));
+  if (first.size() == 2) {
+    const QFileInfo firstLine(first[0]);
+    run.Browser->SetCurrentDirectory(firstLine.absolutePath());
+    emit run.FilterComboBox1->activated(everyFile);
+    const QList<QListWidgetItem*> earlier = run.FileListBox1->findItems(firstLine.fileName(), Qt::MatchExactly);
+    if (earlier.isEmpty()) return 1;
+    run.FileListBox1->setCurrentItem(earlier.constFirst());
+    run.CycleTime = CycleTimeWithMargin(ConvertCycleTime(first[1].toStdString()));
+    run.Analise->ComboMetodo->setCurrentIndex(0);
+    run.show();
+    run.BitBalancear->click();
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    run.BitVoltar->click();
+    run.MemoResultado->clear();
+    run.Analise->ClearResult();
+    run.Browser->SetCurrentDirectory(line.absolutePath());
+    emit run.FilterComboBox1->activated(everyFile);
+    run.FileListBox1->setCurrentItem(run.FileListBox1->findItems(line.fileName(), Qt::MatchExactly).constFirst());
+  }
+  run.CycleTime = CycleTimeWithMargin(ConvertCycleTime(argv[3]));
   const bool classic = argc > 4 && QByteArray(argv[4]) == "classico";
   run.Analise->ComboMetodo->setCurrentIndex(classic ? 0 : 1);
   run.show();
-  QEventLoop loop;
   QObject::connect(run.Analise, &TAnalysis::SearchFinished, &loop, &QEventLoop::quit);
   run.BitBalancear->click();
   if (run.Searching()) loop.exec();

@@ -89,9 +89,6 @@ const QColor Red(0xc0, 0x00, 0x00);
 // The step of "Ampliar" and "Reduzir".
 constexpr double ButtonZoom = 1.5;
 
-// The stations the legend lists at most: four rounds of the twelve colours,
-// each still distinct.
-constexpr int MaxLegendStations = 48;
 
 QPainterPath SplinePath(const PlacedArc& arc) {
   QPainterPath path;

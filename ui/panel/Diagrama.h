@@ -100,6 +100,10 @@ class TDiagram : public QDialog {
   std::jthread worker_;  // last: joined before the rest goes
 };
 
+// The stations a legend lists at most: four rounds of the twelve colours,
+// each still distinct.
+inline constexpr int MaxLegendStations = 48;
+
 // A station's colour in the diagram (from 1).
 QColor StationColour(int station);
 

@@ -91,8 +91,7 @@ StationChart::StationChart(QWidget* parent) : QChartView(parent) {
   chart()->addAxis(stationAxis_, Qt::AlignBottom);
   timeAxis_ = new QValueAxis;
   timeAxis_->setTitleText(QStringLiteral("Tempo"));
-  // Times the Brazilian way, without needless decimals ("20", "2,5").
-  timeAxis_->setLabelFormat(QStringLiteral("%.1f"));
+  // Times the Brazilian way ("2.500", "2,5").
   chart()->setLocalizeNumbers(true);
   timeAxis_->setLabelsFont(SansSerif(11));
   chart()->addAxis(timeAxis_, Qt::AlignLeft);
@@ -194,8 +193,12 @@ void StationChart::ShowStations(const LineFigures& figures, const QHash<int, QSt
   const double busiest = figures.stationTimes.empty()
                              ? 0.0
                              : *std::max_element(figures.stationTimes.begin(), figures.stationTimes.end());
-  timeAxis_->setRange(0, std::max(figures.cycleTime, busiest) * 1.1);
+  const double top = std::max(figures.cycleTime, busiest) * 1.1;
+  timeAxis_->setRange(0, top);
   timeAxis_->applyNiceNumbers();
+  // Whole ticks without decimals; short cycle times with the decimals
+  // their ticks need.
+  timeAxis_->setLabelFormat(top >= 10 ? QStringLiteral("%.0f") : top >= 1 ? QStringLiteral("%.1f") : QStringLiteral("%.2f"));
   timeAxis_->setVisible(true);
   bars->attachAxis(timeAxis_);
 

@@ -36,15 +36,13 @@ constexpr double FooterHeight = 16;
 // The smallest scale of the diagram on a page: its labels, 10 points at
 // full size, stay at 8 points or more.
 constexpr double MinDiagramScale = 0.8;
-// The legend of the diagram's pages lists at most this many stations.
-constexpr int MaxLegendStations = 48;
 
 // The chart and the diagram stand in the text as objects of this type,
 // drawn by the painter of the page: as vectors.
 constexpr int PictureObject = QTextFormat::UserObject + 1;
 constexpr int PictureSize = QTextFormat::UserProperty + 1;
 
-QString Percent(double value) {
+QString ReportPercent(double value) {
   return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 1) + QStringLiteral(" %");
 }
 
@@ -156,7 +154,7 @@ QString StationsTable(const ReportContent& content) {
                over ? QStringLiteral("<td align='right'><font color='#c00000'><b>%1</b></font></td>")
                           .arg(ReportNumber(row.stationTime))
                     : Right(ReportNumber(row.stationTime)),
-               Right(ReportNumber(cycle - row.stationTime)), Right(Percent(row.cycleShare))};
+               Right(ReportNumber(cycle - row.stationTime)), Right(ReportPercent(row.cycleShare))};
     }
     QString line = Row(cells);
     if (shaded) line.replace(QStringLiteral("<tr>"), QStringLiteral("<tr bgcolor='#f1f4f8'>"));
@@ -185,8 +183,8 @@ QString DocumentHtml(const ReportContent& content) {
   figure(QStringLiteral("Mínimo teórico"), QString::number(f.theoreticalMinimum));
   if (content.lowerBound) figure(QStringLiteral("Limite inferior provado"), QString::number(*content.lowerBound));
   figure(QStringLiteral("Estações usadas"), QString::number(f.stationsUsed));
-  figure(QStringLiteral("Eficiência da linha"), Percent(f.efficiency));
-  figure(QStringLiteral("Atraso de balanceamento"), Percent(f.balanceDelay));
+  figure(QStringLiteral("Eficiência da linha"), ReportPercent(f.efficiency));
+  figure(QStringLiteral("Atraso de balanceamento"), ReportPercent(f.balanceDelay));
   figure(QStringLiteral("Tempo ocioso total"), ReportNumber(f.idleTime));
   figure(QStringLiteral("Estação mais carregada"), ReportNumber(f.busiestStation));
   figure(QStringLiteral("Índice de suavidade"), ReportNumber(f.smoothness, 2));
