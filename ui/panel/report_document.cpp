@@ -251,6 +251,8 @@ DiagramPages PlanDiagram(const TDiagram& diagram, QSizeF page) {
   const int columns = parts(drawing.width(), room.width()), rows = parts(drawing.height(), room.height());
   const double partWidth = (drawing.width() + (columns - 1) * PartOverlap) / columns;
   const double partHeight = (drawing.height() + (rows - 1) * PartOverlap) / rows;
+  // The parts as large as the pages let them be, never beyond full size.
+  plan.scale = std::min({1.0, room.width() / partWidth, room.height() / partHeight});
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column)
       plan.parts.push_back(QRectF(drawing.left() + column * (partWidth - PartOverlap),
