@@ -6,11 +6,15 @@
 #include <QChart>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStackedBarSeries>
 #include <QGraphicsTextItem>
 #include <QValueAxis>
 
 #include "line_figures.h"
+#include "report_document.h"
+#include "test_support.h"
 
 namespace balanceamento {
 namespace {
@@ -116,6 +120,43 @@ TEST(StationChartTest, CrowdedBarsAreBlocksAndPinMarksKeepTheirSize) {
       EXPECT_GE(mark->rect().height(), 7.0) << crowded;
     }
     EXPECT_EQ(marks, 1) << crowded;
+  }
+}
+
+// The report's chart stays inside the text frame whatever the number of
+// stations, its texts at 8 points or more: no word of any page (read back
+// with pdftotext) stands in the side margins of 18 mm or is smaller.
+TEST(ReportDocumentTest, TheChartStaysInsideTheTextFrame) {
+  for (const int stations : {11, 60}) {
+    ui::ReportContent content;
+    content.lineFile = QStringLiteral("linha.txt");
+    content.figures.cycleTime = 1000;
+    for (int s = 0; s < stations; ++s) {
+      content.figures.stations.push_back({StationTask{s + 1, 990.0f}});
+      content.figures.stationTimes.push_back(990);
+      content.rows.push_back(StationSheetRow{s + 1, s + 1, "Montar", 990, 990, 10, 99});
+    }
+    content.figures.stationsUsed = stations;
+    testing::TemporaryDirectory directory;
+    const std::filesystem::path pdf = directory / "relatorio.pdf";
+    testing::WriteFile(pdf, ui::ReportPdf(content, nullptr).toStdString());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
+                                             QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString boxes = QString::fromUtf8(text.readAllStandardOutput());
+    const double margin = 18 / 25.4 * 72 - 1;
+    int words = 0;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\""));
+    for (auto match = word.globalMatch(boxes); match.hasNext(); ++words) {
+      const QRegularExpressionMatch found = match.next();
+      EXPECT_GE(found.captured(1).toDouble(), margin) << stations;
+      EXPECT_LE(found.captured(3).toDouble(), 595 - margin) << stations;
+      // A word's box is about 1.15 times its size in points.
+      EXPECT_GE(found.captured(4).toDouble() - found.captured(2).toDouble(), 8 * 1.1) << stations;
+    }
+    EXPECT_GT(words, 100) << stations;
   }
 }
 
