@@ -17,7 +17,6 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 #include "Diagrama.h"
