@@ -73,11 +73,11 @@ ExactRun ExactJob::ForStations(std::stop_token stop) {
         });
       },
       [this](const StationsLoad& load, const CycleSearch& found, ExactRun& run) {
-        if (abandoned_) run.result.outcome = RunOutcome::ReportNotWritten;  // nobody reads it
-        else if (found.solution.stations.empty() && !load.Problem().times.empty())
+        if (found.solution.stations.empty() && !load.Problem().times.empty())
           run.result = PinsNotKeptResult(state_->Tasks, load.Problem(), found.unsatisfiable);
         else StoreStationsSolution(*state_, work_, load, found, run);
-      });
+      },
+      &abandoned_);
 }
 
 ExactRun ExactJob::Exactly(std::stop_token stop) {
@@ -102,11 +102,11 @@ ExactRun ExactJob::Exactly(std::stop_token stop) {
         return SolveExactly(load.problem, limits);
       },
       [this](const ExactLoad& load, const ExactSolution& found, ExactRun& run) {
-        if (abandoned_) run.result.outcome = RunOutcome::ReportNotWritten;  // nobody reads it
-        else if (found.stations.empty() && !load.problem.times.empty())
+        if (found.stations.empty() && !load.problem.times.empty())
           run.result = PinsNotKeptResult(state_->Tasks, load.problem, found.unsatisfiable);
         else StoreExactSolution(*state_, work_, found, run);
-      });
+      },
+      &abandoned_);
 }
 
 }  // namespace balanceamento

@@ -10,8 +10,11 @@
 //   store(const Loaded&, found, ExactRun&)  writes it, under the lock
 //
 // A search that runs out of memory ends the run with the outcome that says
-// so; a lock that cannot be taken ends it with the lock's failure.
+// so; a lock that cannot be taken ends it with the lock's failure. When
+// `abandoned` is given and set once the search ends, nobody wants the
+// result: the run ends unwritten without waiting for the lock.
 
+#include <atomic>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -25,7 +28,7 @@ namespace balanceamento {
 
 template <class Loaded, class Load, class Search, class Store>
 ExactRun RunInSteps(const WorkDirectory& work, const std::filesystem::path& lineFile, Load load, Search search,
-                    Store store) {
+                    Store store, const std::atomic<bool>* abandoned = nullptr) {
   Loaded loaded;
   {
     const WorkLock lock(work);
@@ -42,6 +45,10 @@ ExactRun RunInSteps(const WorkDirectory& work, const std::filesystem::path& line
     found.emplace(search(loaded));
   } catch (const std::bad_alloc&) {
     run.result = OutOfMemoryResult(static_cast<std::int64_t>(loaded.Problem().times.size()));
+    return run;
+  }
+  if (abandoned && abandoned->load()) {
+    run.result.outcome = RunOutcome::ReportNotWritten;
     return run;
   }
   const WorkLock lock(work);
