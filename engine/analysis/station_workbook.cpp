@@ -114,7 +114,8 @@ bool WriteStationWorkbook(const std::string& path, const WorkbookContent& conten
   if (content.taktTime) values.push_back({"Tempo takt (demanda)", *content.taktTime, time, 4});
   values.insert(values.end(), {{"Soma dos tempos", f.taskTimeSum, time, 4},
                                {"Mínimo teórico", static_cast<double>(f.theoreticalMinimum), whole, 0}});
-  if (content.lowerBound) values.push_back({"Limite inferior provado", static_cast<double>(*content.lowerBound), whole, 0});
+  if (content.lowerBound)
+    values.push_back({"Limite inferior provado", static_cast<double>(*content.lowerBound), whole, 0});
   values.insert(values.end(), {{"Estações usadas", static_cast<double>(f.stationsUsed), whole, 0},
                                {"Eficiência da linha (%)", f.efficiency, share, 2},
                                {"Atraso de balanceamento (%)", f.balanceDelay, share, 2},

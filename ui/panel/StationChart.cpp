@@ -198,7 +198,9 @@ void StationChart::ShowStations(const LineFigures& figures, const QHash<int, QSt
   timeAxis_->applyNiceNumbers();
   // Whole ticks without decimals; short cycle times with the decimals
   // their ticks need.
-  timeAxis_->setLabelFormat(top >= 10 ? QStringLiteral("%.0f") : top >= 1 ? QStringLiteral("%.1f") : QStringLiteral("%.2f"));
+  timeAxis_->setLabelFormat(top >= 10  ? QStringLiteral("%.0f")
+                            : top >= 1 ? QStringLiteral("%.1f")
+                                       : QStringLiteral("%.2f"));
   timeAxis_->setVisible(true);
   bars->attachAxis(timeAxis_);
 

@@ -61,7 +61,8 @@ QString BrazilianNumbers(const QString& text) {
 
 QString Row(const QStringList& cells) {
   QString row = QStringLiteral("<tr>");
-  for (const QString& cell : cells) row += cell.startsWith(QLatin1String("<td")) ? cell : QStringLiteral("<td>%1</td>").arg(cell);
+  for (const QString& cell : cells)
+    row += cell.startsWith(QLatin1String("<td")) ? cell : QStringLiteral("<td>%1</td>").arg(cell);
   return row + QStringLiteral("</tr>");
 }
 
