@@ -20,8 +20,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -108,14 +106,7 @@ int main(int argc, char** argv) {
   const QTemporaryDir scratch;
   const WorkDirectory runWork(scratch.path().toStdString());
   TResults run(runWork, *state, random, messages, printer);
-  const QFileInfo line(QString::fromLocal8Bit(argv[2]));
-  run.Browser->SetCurrentDirectory(line.absolutePath());
-  const int everyFile = run.FilterComboBox1->count() - 1;
-  run.FilterComboBox1->setCurrentIndex(everyFile);
-  emit run.FilterComboBox1->activated(everyFile);
-  const QList<QListWidgetItem*> found = run.FileListBox1->findItems(line.fileName(), Qt::MatchExactly);
-  if (found.isEmpty()) return 1;
-  run.FileListBox1->setCurrentItem(found.constFirst());
+  const QString line = QString::fromLocal8Bit(argv[2]);
   run.IterationCount = 1000;
   QEventLoop loop;
   // BALANCEAMENTO_SHOTS_FIRST="LINE:CYCLE_TIME": that line is balanced first
@@ -123,12 +114,7 @@ int main(int argc, char** argv) {
   // main window does, before the run pictured.
   const QStringList first = qEnvironmentVariable("BALANCEAMENTO_SHOTS_FIRST").split(QLatin1Char(':'));
   if (first.size() == 2) {
-    const QFileInfo firstLine(first[0]);
-    run.Browser->SetCurrentDirectory(firstLine.absolutePath());
-    emit run.FilterComboBox1->activated(everyFile);
-    const QList<QListWidgetItem*> earlier = run.FileListBox1->findItems(firstLine.fileName(), Qt::MatchExactly);
-    if (earlier.isEmpty()) return 1;
-    run.FileListBox1->setCurrentItem(earlier.constFirst());
+    if (!run.Browser->Choose(first[0])) return 1;
     run.CycleTime = CycleTimeWithMargin(ConvertCycleTime(first[1].toStdString()));
     run.Analise->ComboMetodo->setCurrentIndex(0);
     run.show();
@@ -138,10 +124,8 @@ int main(int argc, char** argv) {
     run.BitVoltar->click();
     run.MemoResultado->clear();
     run.Analise->ClearResult();
-    run.Browser->SetCurrentDirectory(line.absolutePath());
-    emit run.FilterComboBox1->activated(everyFile);
-    run.FileListBox1->setCurrentItem(run.FileListBox1->findItems(line.fileName(), Qt::MatchExactly).constFirst());
   }
+  if (!run.Browser->Choose(line)) return 1;
   run.CycleTime = CycleTimeWithMargin(ConvertCycleTime(argv[3]));
   const bool classic = argc > 4 && QByteArray(argv[4]) == "classico";
   run.Analise->ComboMetodo->setCurrentIndex(classic ? 0 : 1);

@@ -47,9 +47,15 @@ void ExactJob::Work(std::stop_token stop) {
   finished_.store(true, std::memory_order_release);
 }
 
-void ExactJob::Searching() {
-  const std::lock_guard lock(progressMutex_);
-  progress_.searching = true;
+ExactLimits ExactJob::Searching(const std::stop_token& stop) {
+  {
+    const std::lock_guard lock(progressMutex_);
+    progress_.searching = true;
+  }
+  ExactLimits limits;
+  limits.stop = stop;
+  limits.start = pinsStart_;
+  return limits;
 }
 
 ExactRun ExactJob::ForStations(std::stop_token stop) {
@@ -62,11 +68,7 @@ ExactRun ExactJob::ForStations(std::stop_token stop) {
         return load;
       },
       [this, &stop](const StationsLoad& load) {
-        Searching();
-        ExactLimits limits;
-        limits.stop = stop;
-        limits.start = pinsStart_;
-        return SearchForStations(load, stations_, limits, [this](float cycle, float lowerBound) {
+        return SearchForStations(load, stations_, Searching(stop), [this](float cycle, float lowerBound) {
           const std::lock_guard lock(progressMutex_);
           progress_.cycle = cycle;
           progress_.cycleLowerBound = lowerBound;
@@ -90,10 +92,7 @@ ExactRun ExactJob::Exactly(std::stop_token stop) {
         return load;
       },
       [this, &stop](const ExactLoad& load) {
-        Searching();
-        ExactLimits limits;
-        limits.stop = stop;
-        limits.start = pinsStart_;
+        ExactLimits limits = Searching(stop);
         limits.progress = [this](const ExactProgress& now) {
           const std::lock_guard lock(progressMutex_);
           progress_.stations = now.stations;

@@ -69,7 +69,9 @@ class ExactJob {
   void Work(std::stop_token stop);
   ExactRun ForStations(std::stop_token stop);
   ExactRun Exactly(std::stop_token stop);
-  void Searching();  // the line is loaded: the search begins
+  // The line is loaded and the search begins: says so, and gives its
+  // limits (the stop, the pins' balance to start from).
+  ExactLimits Searching(const std::stop_token& stop);
 
   const WorkDirectory work_;
   const std::filesystem::path lineFile_;

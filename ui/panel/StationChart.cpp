@@ -505,28 +505,27 @@ QString StationChart::PieceToolTip(int station, int place) const {
 }
 
 void StationChart::Paint(QPainter& painter, const QRectF& target) {
+  DrawAt(painter, target, target.size().toSize());
+}
+
+void StationChart::DrawAt(QPainter& painter, const QRectF& target, QSize logical) {
+  // Laid out at the size asked, then the view goes back to the window's
+  // size; the selection's outline is for the screen only.
   const QSize shown = size();
   if (selection_) selection_->setVisible(false);
   const int selected = selected_;
   selected_ = -1;
-  const QSize logical = target.size().toSize();
   resize(logical);
   PlaceLabels();
-  render(&painter, target, QRect(QPoint(0, 0), logical), Qt::IgnoreAspectRatio);
+  render(&painter, target, QRect(QPoint(0, 0), logical), Qt::KeepAspectRatio);
   resize(shown);
   selected_ = selected;
   PlaceLabels();
 }
 
 QByteArray StationChart::Render(ChartFormat format) {
-  // Drawn at a fixed size, then the view goes back to the window's size;
-  // the selection's outline is for the screen only.
-  const QSize shown = size();
-  if (selection_) selection_->setVisible(false);
-  const int selected = selected_;
-  selected_ = -1;
-  resize(RenderSize);
-  PlaceLabels();
+  // Drawn at a fixed size whatever the window's.
+  const QRect drawn(QPoint(0, 0), RenderSize);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -536,7 +535,7 @@ QByteArray StationChart::Render(ChartFormat format) {
       image.fill(Qt::white);
       QPainter painter(&image);
       painter.setRenderHint(QPainter::Antialiasing);
-      render(&painter);
+      DrawAt(painter, drawn, RenderSize);
       painter.end();
       image.save(&buffer, "PNG");
       break;
@@ -548,7 +547,7 @@ QByteArray StationChart::Render(ChartFormat format) {
       svg.setViewBox(QRect(QPoint(0, 0), RenderSize));
       svg.setTitle(QStringLiteral("Carga das estações"));
       QPainter painter(&svg);
-      render(&painter);
+      DrawAt(painter, drawn, RenderSize);
       break;
     }
     case ChartFormat::Pdf: {
@@ -558,13 +557,10 @@ QByteArray StationChart::Render(ChartFormat format) {
       pdf.setPageOrientation(QPageLayout::Landscape);
       pdf.setResolution(150);
       QPainter painter(&pdf);
-      render(&painter, QRectF(painter.viewport()), QRect(QPoint(0, 0), RenderSize), Qt::KeepAspectRatio);
+      DrawAt(painter, QRectF(painter.viewport()), RenderSize);
       break;
     }
   }
-  resize(shown);
-  selected_ = selected;
-  PlaceLabels();
   return bytes;
 }
 

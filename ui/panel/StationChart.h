@@ -99,6 +99,9 @@ class StationChart : public QChartView {
     QGraphicsSimpleTextItem* label = nullptr;
   };
   void PlaceLabels();
+  // Draws the chart into `target` as laid out at `logical` pixels, then
+  // lays it out again at the window's size.
+  void DrawAt(QPainter& painter, const QRectF& target, QSize logical);
   bool Movable() const { return MoveRequested && isEnabled() && !pieces_.empty(); }
   // The piece under a point of the view, or -1; the station (from 0) under
   // it, which may lie before the first or beyond the last.
