@@ -639,6 +639,15 @@ class MovesTest : public ResultadoTest {
     return memo;
   }
   QString Origin() const { return results.Analise->StaticTextOrigem->text(); }
+  // Runs a check in Debian's own Python, which has the openpyxl package the
+  // test installs, on a file the program wrote.
+  static void ExpectPythonPasses(const QString& script, const std::filesystem::path& file) {
+    QProcess check;
+    check.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), script, QString::fromStdString(file.string())});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+  }
   // The text of a PDF file as pdftotext reads it, its blanks made single.
   static QString PdfText(const std::filesystem::path& pdf) {
     QProcess text;
@@ -904,20 +913,14 @@ TEST_F(MovesTest, TheBalanceLeavesAsAReportAndASpreadsheet) {
   messages.saveAnswers.push_back({QString::fromStdString(xlsx.string()), 0});
   results.Analise->BitPlanilha->click();
   EXPECT_FALSE(std::filesystem::exists(directory / "linha.xlsx.parcial"));
-  QProcess check;
-  // Debian's own Python, which has the openpyxl package the test installs.
-  check.start(QStringLiteral("/usr/bin/python3"),
-              {QStringLiteral("-c"),
-               QStringLiteral("import sys, openpyxl\n"
-                              "book = openpyxl.load_workbook(sys.argv[1])\n"
-                              "assert book.sheetnames == ['Estações', 'Indicadores', 'Processos'], book.sheetnames\n"
-                              "rows = list(book['Estações'].iter_rows(min_row=2, values_only=True))\n"
-                              "assert [(r[0], r[1]) for r in rows] == [(1, 3), (1, 2), (2, 1), (2, 4), (3, 5)], rows\n"
-                              "figures = dict(book['Indicadores'].iter_rows(min_row=2, values_only=True))\n"
-                              "assert figures['Estações usadas'] == 3, figures\n"),
-               QString::fromStdString(xlsx.string())});
-  ASSERT_TRUE(check.waitForFinished(30000));
-  EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+  ExpectPythonPasses(QStringLiteral("import sys, openpyxl\n"
+                                    "book = openpyxl.load_workbook(sys.argv[1])\n"
+                                    "assert book.sheetnames == ['Estações', 'Indicadores', 'Processos'], book.sheetnames\n"
+                                    "rows = list(book['Estações'].iter_rows(min_row=2, values_only=True))\n"
+                                    "assert [(r[0], r[1]) for r in rows] == [(1, 3), (1, 2), (2, 1), (2, 4), (3, 5)], rows\n"
+                                    "figures = dict(book['Indicadores'].iter_rows(min_row=2, values_only=True))\n"
+                                    "assert figures['Estações usadas'] == 3, figures\n"),
+                     xlsx);
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -940,27 +943,22 @@ TEST_F(MovesTest, TheReportCountsTheStationsAboveTheCycleTimeAsThePanelDoes) {
   const std::filesystem::path xlsx = directory / "acima.xlsx";
   messages.saveAnswers.push_back({QString::fromStdString(xlsx.string()), 0});
   results.Analise->BitPlanilha->click();
-  QProcess check;
-  check.start(QStringLiteral("/usr/bin/python3"),
-              {QStringLiteral("-c"),
-               QStringLiteral("import sys, openpyxl\n"
-                              "book = openpyxl.load_workbook(sys.argv[1])\n"
-                              "for sheet in book.worksheets:\n"
-                              "    for row in sheet.iter_rows():\n"
-                              "        for cell in row:\n"
-                              "            if isinstance(cell.value, (int, float)):\n"
-                              "                assert cell.number_format != 'General', (sheet.title, cell.coordinate)\n"
-                              "            if cell.value is not None:\n"
-                              "                width = sheet.column_dimensions[cell.column_letter].width\n"
-                              "                assert width >= len(str(cell.value)), (sheet.title, cell.coordinate, width)\n"
-                              "figures = {r[0]: r[1] for r in book['Indicadores'].iter_rows(min_row=2, values_only=True)}\n"
-                              "assert figures['Estações acima do tempo de ciclo'] == 1, figures\n"
-                              "assert 'Quais: estação 2' in figures, figures\n"
-                              "smooth = [r for r in book['Indicadores'].iter_rows(min_row=2) if r[0].value == 'Índice de suavidade'][0]\n"
-                              "assert smooth[1].number_format == '0.00', smooth[1].number_format\n"),
-               QString::fromStdString(xlsx.string())});
-  ASSERT_TRUE(check.waitForFinished(30000));
-  EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+  ExpectPythonPasses(QStringLiteral("import sys, openpyxl\n"
+                                    "book = openpyxl.load_workbook(sys.argv[1])\n"
+                                    "for sheet in book.worksheets:\n"
+                                    "    for row in sheet.iter_rows():\n"
+                                    "        for cell in row:\n"
+                                    "            if isinstance(cell.value, (int, float)):\n"
+                                    "                assert cell.number_format != 'General', (sheet.title, cell.coordinate)\n"
+                                    "            if cell.value is not None:\n"
+                                    "                width = sheet.column_dimensions[cell.column_letter].width\n"
+                                    "                assert width >= len(str(cell.value)), (sheet.title, cell.coordinate, width)\n"
+                                    "figures = {r[0]: r[1] for r in book['Indicadores'].iter_rows(min_row=2, values_only=True)}\n"
+                                    "assert figures['Estações acima do tempo de ciclo'] == 1, figures\n"
+                                    "assert 'Quais: estação 2' in figures, figures\n"
+                                    "smooth = [r for r in book['Indicadores'].iter_rows(min_row=2) if r[0].value == 'Índice de suavidade'][0]\n"
+                                    "assert smooth[1].number_format == '0.00', smooth[1].number_format\n"),
+                     xlsx);
 }
 
 // The demand dialog: two shifts of 480 min with 30 min of stops for 1000

@@ -1,6 +1,5 @@
 #include "Resultado.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
