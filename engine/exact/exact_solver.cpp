@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "build_graphs.h"
+#include "cyclic_search.h"
 #include "exact_bounds.h"
 #include "exact_graph.h"
 #include "exact_start.h"
@@ -63,6 +64,16 @@ constexpr std::int64_t LoadLpMostTasksPerStation = 4;
 // The round before which it runs, each round doubling the budget: most
 // lines close within the first ones, and would only pay for it.
 constexpr std::uint64_t LoadLpRound = 3;
+// The cyclic best-first search's budget per round, in turns' budgets. It
+// finds the tight packings of long lines of many tasks per station
+// (SCHOLL's) that the turns miss; at 16 it proves all 26 of SCHOLL's
+// instances within 7 s (at 4, two of them stay open at 10 s).
+constexpr std::uint64_t CyclicBudgetShare = 16;
+// It runs where stations hold more than this many tasks on average. Where
+// they hold two or three, it proves no line of the generated 100-task set
+// that the turns leave open, and its share of the time leaves four of
+// their proofs unfinished at 10 s.
+constexpr std::int64_t CyclicFewestTasksPerStation = 4;
 // The perturbed starts of each direction draw from these.
 constexpr std::uint64_t ForwardStartSeed = 1, ReverseStartSeed = 2;
 
@@ -116,11 +127,21 @@ ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits, Solv
   if (!shared) own.emplace(limits.memoryEntries, n);
   StateMemory<Set>* memories = shared ? shared->directions : own->directions;
   std::optional<StationSearch<Set>> searches[2];
+  // The cyclic best-first search, on the end of the line that the
+  // published rule prefers, beside the turns.
+  const int cyclicDirection = PreferReversed(forward, reverse) ? 1 : 0;
+  std::optional<CyclicSearch<Set>> cyclic;
   auto startSearches = [&] {
     for (int d = 0; d < 2; ++d) {
       if (searches[d]) solution.nodes += searches[d]->nodes();
       searches[d].emplace(*graphs[d], memories[d], stop);
     }
+    // The graphs are rebuilt in place, with the same tasks and sharper
+    // bounds, so the cyclic search goes on with them.
+    if (cyclic)
+      cyclic->Use(*searches[cyclicDirection]);
+    else
+      cyclic.emplace(*searches[cyclicDirection], *graphs[cyclicDirection], stop, limits.memoryEntries / 2);
   };
   startSearches();
   // The count the turns try: the lower bound, or the count that is enough.
@@ -155,6 +176,22 @@ ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits, Solv
         lower = countToTry() + 1;
       if (settled()) break;
       report();
+    }
+    // The cyclic search first, on lines of many tasks per station: one
+    // station fewer than the best (or the count that is enough), going on
+    // from where it stopped.
+    if (const auto target = static_cast<int>(enough > 0 ? enough : upper - 1);
+        forward.n > CyclicFewestTasksPerStation * target) {
+      const SearchResult result = cyclic->Run(target, budget * CyclicBudgetShare);
+      if (result == SearchResult::Found) {
+        solution.stations = ToProblem(*graphs[cyclicDirection], cyclic->Solution(), cyclicDirection == 1);
+        upper = static_cast<std::int64_t>(solution.stations.size());
+        found = upper <= countToTry();
+      } else if (result == SearchResult::Impossible) {
+        lower = target + 1;
+      }
+      if (found || settled()) break;
+      if (stop.Due()) break;
     }
     bool timedOut = false;
     for (int d = 0; d < 2; ++d) {

@@ -18,6 +18,8 @@
 //  - exact_start.h: the first assignment, from priority rules;
 //  - state_memory.h: the states known unable to finish;
 //  - station_search.h: the depth-first search of one station count;
+//  - cyclic_search.h: a cyclic best-first search over every station count
+//    at once, the order of the published branch, bound and remember codes;
 //  - station_beam.h: a beam over stations for tight lines;
 //  - station_repair.h: a local search between stations for lines of about
 //    two tasks per station.
@@ -27,7 +29,9 @@
 // strongest lower bound upwards; the first count it completes is the
 // minimum. The forward and the reversed line take turns with a growing
 // budget, each keeping its memory, since many lines are far easier in one
-// direction than in the other. From the second round on, the bounds add the
+// direction than in the other. Before each round's turns, the cyclic search
+// goes on with a larger share of the budget, on the end of the line that
+// the published rule picks. From the second round on, the bounds add the
 // fitted shares (station_shares.h) and a beam runs beside the turns, forward
 // and on the reversed line in turn.
 //

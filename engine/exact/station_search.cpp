@@ -11,8 +11,6 @@ namespace {
 // found: gathered loads are followed fullest first, which finds assignments
 // sooner, but gathering a state of many loads costs the whole of it.
 constexpr std::uint64_t GatherSteps = 20000;
-// The most loads a state gathers; with more, it follows them as found.
-constexpr std::size_t MaxGathered = 2000;
 // The stopper is asked once in this many steps (a power of two, minus
 // one): often enough to stop within milliseconds, rarely enough to cost
 // nothing measurable.
@@ -72,6 +70,11 @@ void StationSearch<Set>::SetOrder(std::uint64_t round) {
   });
   for (std::size_t k = 0; k < n; ++k) rank_[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
   for (std::size_t i = 0; i < n; ++i) weight_[i] = static_cast<std::uint64_t>(weight[i] * PriorityScale);
+}
+
+template <class Set>
+void StationSearch<Set>::SetIndexOrder() {
+  std::iota(rank_.begin(), rank_.end(), 0);
 }
 
 template <class Set>
@@ -237,8 +240,11 @@ inline bool StationSearch<Set>::Gather(const State& state, std::uint64_t end) {
 
 template <class Set>
 bool StationSearch<Set>::GatherLoads(int left, const Set& assigned, const Weights& rest, std::vector<Load>& loads,
-                                std::uint64_t steps) {
-  return Gather(StateOf(0, left, assigned, rest, &loads), nodes_ + steps);
+                                     std::uint64_t steps, std::size_t most) {
+  mostGathered_ = most;
+  const bool complete = Gather(StateOf(0, left, assigned, rest, &loads), nodes_ + steps);
+  mostGathered_ = MaxGathered;
+  return complete;
 }
 
 // Decides the open task of first rank: in, then out.
@@ -344,7 +350,7 @@ inline bool StationSearch<Set>::Complete(const State& state, const Partial& p) {
   if (dominated) return false;
 
   if (state.collected) {
-    if (state.collected->size() >= MaxGathered) {
+    if (state.collected->size() >= mostGathered_) {
       stopped_ = true;  // too many: this state follows its loads as found
       return false;
     }

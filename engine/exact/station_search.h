@@ -58,12 +58,21 @@ class StationSearch {
   // For searches built on this one (the beam). The task order of a round,
   // as Run sets it.
   void SetOrder(std::uint64_t round);
+  // Tasks in index order (a topological order) instead: where a cap cuts
+  // the gathering of loads, the loads found first then spread over the
+  // line's front rather than over its longest tasks.
+  void SetIndexOrder();
   // The loads of the state `assigned` (with the weights `rest` unassigned
   // and `left` stations to go) that pass every test, fullest first, found
-  // in at most `steps` steps; false when the steps ran out or there were too
-  // many (the loads found so far stay in `loads`).
+  // in at most `steps` steps; false when the steps ran out, the stopper fell
+  // due or there were more than `most` (the loads found so far stay in
+  // `loads`).
   bool GatherLoads(int left, const Set& assigned, const Weights& rest, std::vector<Load>& loads,
-                   std::uint64_t steps);
+                   std::uint64_t steps, std::size_t most = MaxGathered);
+
+  // The most loads a state of Run gathers; with more, it follows them as
+  // found.
+  static constexpr std::size_t MaxGathered = 2000;
   // The costlier tests of a state about to be followed: the memory's
   // one-task supersets, the packing bound and the windows.
   bool Promising(const Set& assigned, int left, std::int64_t total);
@@ -117,6 +126,7 @@ class StationSearch {
   bool stopped_ = false;
   std::uint64_t nodes_ = 0;
   std::uint64_t budgetEnd_ = 0;
+  std::size_t mostGathered_ = MaxGathered;
 };
 
 }  // namespace balanceamento::exact
