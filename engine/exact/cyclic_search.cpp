@@ -11,7 +11,7 @@ namespace {
 // up rather than hold them all.
 constexpr std::size_t MostLoads = std::size_t{1} << 20;
 // A depth-first memory entry's bytes, that memoryEntries counts in.
-constexpr std::size_t EntryBytes = 40;
+constexpr std::size_t DepthFirstEntryBytes = 40;
 // Besides the state itself: its place in a queue and in the hash set.
 constexpr std::size_t StateOverhead = 16 + 32;
 
@@ -21,7 +21,8 @@ template <class Set>
 std::size_t MostStates(std::size_t entries, std::size_t stateBytes, int tasks) {
   std::size_t bytes = stateBytes + StateOverhead;
   if constexpr (std::is_same_v<Set, TaskSet>) bytes += (At(tasks) + 63) / 64 * 8 + 16;
-  return entries > SIZE_MAX / EntryBytes ? entries / bytes * EntryBytes : entries * EntryBytes / bytes;
+  if (entries > SIZE_MAX / DepthFirstEntryBytes) return entries / bytes * DepthFirstEntryBytes;
+  return entries * DepthFirstEntryBytes / bytes;
 }
 
 // The weight, per unassigned task, of the preference for states with fewer

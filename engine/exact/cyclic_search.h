@@ -86,7 +86,9 @@ class CyclicSearch {
   };
   struct SameSet {
     const std::vector<State>* states;
-    bool operator()(std::int32_t a, std::int32_t b) const { return (*states)[At(a)].assigned == (*states)[At(b)].assigned; }
+    bool operator()(std::int32_t a, std::int32_t b) const {
+      return (*states)[At(a)].assigned == (*states)[At(b)].assigned;
+    }
   };
 
   void Restart();
