@@ -6,17 +6,21 @@
 // process's peak memory.
 //
 //   generated_bench [--tasks N] [--per-cell K] [--every K] [--time-limit SECONDS]
-//                   [--seed S] [--list]
+//                   [--seed S] [--list] [--write-alb DIR]
 //
 // --per-cell K scales the set: K lines of the middle kind, K/2 bimodal and
 // K/4 of the bottom kind in each of the 9 cells of order strength and
 // shape (default 16: 252 lines). --every K runs every K-th line only.
 // --list prints each line's settings and order strength without solving.
+// --write-alb DIR writes each line, without solving it, as DIR/NAME.alb in
+// the public benchmark's format (tasks renumbered in a topological order,
+// as that format requires), to run other solvers on the same lines.
 // Each line stops after --time-limit seconds (default 10).
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <fstream>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -28,11 +32,49 @@
 using namespace balanceamento;
 using namespace balanceamento::testing;
 
+namespace {
+
+// The line in the public benchmark's .alb format, its tasks numbered from 1
+// in a topological order (every predecessor numbered before its
+// successors).
+bool WriteAlb(const std::string& path, const ExactProblem& line, double orderStrength) {
+  const std::size_t n = line.times.size();
+  std::vector<int> waiting(n), number(n, 0);
+  std::vector<std::vector<std::int32_t>> successors(n);
+  std::vector<std::size_t> ready;
+  for (std::size_t j = 0; j < n; ++j) {
+    waiting[j] = static_cast<int>(line.predecessors[j].size());
+    for (std::int32_t i : line.predecessors[j]) successors[static_cast<std::size_t>(i)].push_back(static_cast<std::int32_t>(j));
+    if (waiting[j] == 0) ready.push_back(j);
+  }
+  std::vector<std::size_t> order;
+  while (!ready.empty()) {
+    const std::size_t i = ready.back();
+    ready.pop_back();
+    order.push_back(i);
+    number[i] = static_cast<int>(order.size());
+    for (std::int32_t j : successors[i])
+      if (--waiting[static_cast<std::size_t>(j)] == 0) ready.push_back(static_cast<std::size_t>(j));
+  }
+  std::ofstream out(path);
+  out << "<number of tasks>\n" << n << "\n\n<cycle time>\n" << line.capacity << "\n\n<order strength>\n"
+      << orderStrength << "\n\n<task times>\n";
+  for (std::size_t k = 0; k < order.size(); ++k) out << k + 1 << ' ' << line.times[order[k]] << '\n';
+  out << "\n<precedence relations>\n";
+  for (std::size_t i : order)
+    for (std::int32_t j : successors[i]) out << number[i] << ',' << number[static_cast<std::size_t>(j)] << '\n';
+  out << "\n<end>\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   int tasks = 100, perCell = 16, every = 1;
   double timeLimit = 10;
   std::uint64_t seed = 2026;
   bool list = false;
+  std::string albDirectory;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--list") {
@@ -49,6 +91,7 @@ int main(int argc, char** argv) {
     else if (option == "--every") every = std::max(1, std::stoi(value));
     else if (option == "--time-limit") timeLimit = std::stod(value);
     else if (option == "--seed") seed = std::stoull(value);
+    else if (option == "--write-alb") albDirectory = value;
     else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
@@ -81,6 +124,15 @@ int main(int argc, char** argv) {
       std::printf("%-34s n=%d OS=%.3f\n", name, tasks, OrderStrengthOf(line));
       continue;
     }
+    if (!albDirectory.empty()) {
+      std::string file = name;
+      std::replace(file.begin(), file.end(), '/', '_');
+      if (!WriteAlb(albDirectory + "/" + file + ".alb", line, OrderStrengthOf(line))) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        return 2;
+      }
+      continue;
+    }
     ExactLimits limits;
     if (timeLimit > 0) limits.timeLimit = std::chrono::duration<double>(timeLimit);
     const auto start = std::chrono::steady_clock::now();
@@ -94,7 +146,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(solution.nodes));
     std::fflush(stdout);
   }
-  if (list || results.empty()) return 0;
+  if (list || !albDirectory.empty() || results.empty()) return 0;
 
   std::vector<Result> byTime = results;
   std::sort(byTime.begin(), byTime.end(), [](const Result& a, const Result& b) { return a.seconds > b.seconds; });
