@@ -44,7 +44,8 @@ bool WriteAlb(const std::string& path, const ExactProblem& line, double orderStr
   std::vector<std::size_t> ready;
   for (std::size_t j = 0; j < n; ++j) {
     waiting[j] = static_cast<int>(line.predecessors[j].size());
-    for (std::int32_t i : line.predecessors[j]) successors[static_cast<std::size_t>(i)].push_back(static_cast<std::int32_t>(j));
+    for (std::int32_t i : line.predecessors[j])
+      successors[static_cast<std::size_t>(i)].push_back(static_cast<std::int32_t>(j));
     if (waiting[j] == 0) ready.push_back(j);
   }
   std::vector<std::size_t> order;
