@@ -42,7 +42,8 @@ struct ExactLimits {
   // Called on the search's own thread with the first assignment and then
   // whenever the best assignment or the lower bound improves.
   std::function<void(const ExactProgress&)> progress;
-  // The most states the memory keeps (each about 40 bytes).
+  // The most states the memory keeps (each about 40 bytes). The cyclic
+  // search's states take at most half as much memory again.
   std::size_t memoryEntries = std::size_t{1} << 21;
   // When positive, the search answers only whether this many stations
   // suffice: it stops at the first assignment with at most this many, and
