@@ -20,7 +20,7 @@ using testing::ReadSchollInstances;
 using testing::TemporaryDirectory;
 using testing::WriteFile;
 
-using Arcs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+using ArcList = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 TEST(In2FileTest, ReadsTheFormatWithItsQuirks) {
   struct Case {
@@ -41,7 +41,7 @@ TEST(In2FileTest, ReadsTheFormatWithItsQuirks) {
     const std::optional<In2Line> line = ReadIn2(c.bytes);
     ASSERT_TRUE(line) << c.name;
     EXPECT_EQ(line->times, (std::vector<std::int64_t>{4, 0, 7})) << c.name;
-    EXPECT_EQ(line->arcs, (Arcs{{1, 2}, {1, 3}})) << c.name;
+    EXPECT_EQ(line->arcs, (ArcList{{1, 2}, {1, 3}})) << c.name;
   }
 }
 
@@ -84,7 +84,7 @@ TEST(In2FileTest, ReadsEveryClassicFile) {
   // ARC111 crosses out three arcs after its end mark; they are not read.
   const std::optional<In2Line> arc111 = ReadIn2File(directory + "/ARC111.IN2");
   ASSERT_TRUE(arc111);
-  for (const auto& arc : Arcs{{43, 91}, {72, 91}, {75, 91}})
+  for (const auto& arc : ArcList{{43, 91}, {72, 91}, {75, 91}})
     EXPECT_EQ(std::count(arc111->arcs.begin(), arc111->arcs.end(), arc), 0);
   EXPECT_EQ(arc111->arcs.back(), (std::pair<std::int32_t, std::int32_t>{110, 111}));
 }

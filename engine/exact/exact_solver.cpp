@@ -74,6 +74,14 @@ constexpr std::uint64_t CyclicBudgetShare = 16;
 // that the turns leave open, and its share of the time leaves four of
 // their proofs unfinished at 10 s.
 constexpr std::int64_t CyclicFewestTasksPerStation = 4;
+// Hoffmann's best loads start the search on lines of more than this many
+// tasks and more than this many tasks per station on average. On the
+// generated 1000-task lines of short tasks they find assignments that the
+// priority rules miss (one of them the minimum, at once); on SCHOLL's 297
+// tasks they found nothing better and took 0.7 s of each instance, and on
+// lines of two or three tasks per station they took most of 10 s.
+constexpr int BestLoadsFewestTasks = 500;
+constexpr std::int64_t BestLoadsFewestTasksPerStation = 4;
 // The perturbed starts of each direction draw from these.
 constexpr std::uint64_t ForwardStartSeed = 1, ReverseStartSeed = 2;
 
@@ -109,6 +117,17 @@ ExactSolution Solve(const ExactProblem& problem, const ExactLimits& limits, Solv
   solution.stations = heuristicReversed ? ToProblem(reverse, reverseBest, true) : ToProblem(forward, forwardBest, false);
   auto upper = static_cast<std::int64_t>(solution.stations.size());
   std::int64_t lower = std::max(RootLowerBound(forward), RootLowerBound(reverse));
+  // Hoffmann's best loads, on both ends, where the priority rules leave a
+  // gap to the bound on a long line of many tasks per station.
+  if (limits.priorityRuleStart && upper > lower && n > BestLoadsFewestTasks &&
+      n > BestLoadsFewestTasksPerStation * upper)
+    for (const bool reversed : {false, true}) {
+      const Graph<Set>& g = reversed ? reverse : forward;
+      const Loads<Set> loads = BestLoadsHeuristic(g, &stop);
+      if (loads.empty() || static_cast<std::int64_t>(loads.size()) >= upper) continue;
+      solution.stations = ToProblem(g, loads, reversed);
+      upper = static_cast<std::int64_t>(loads.size());
+    }
   ExactProgress reported{-1, -1};
   auto report = [&] {
     const auto stations = static_cast<std::int32_t>(solution.stations.size());

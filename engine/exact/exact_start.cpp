@@ -1,5 +1,8 @@
 #include "exact_start.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <random>
 
 namespace balanceamento::exact {
@@ -11,6 +14,84 @@ constexpr int PerturbedStarts = 30;
 // How far a perturbation scales each priority: wider looks further from the
 // rule, narrower stays near its good orders.
 constexpr double StartNoiseLow = 0.7, StartNoiseHigh = 1.3;
+
+// The published grid of Hoffmann's weights: α and β from 0 to 0.02 by
+// 0.005, γ from 0 to 0.03 by 0.01.
+constexpr int WeightSteps = 5, TaskWeightSteps = 4;
+constexpr double WeightStep = 0.005, TaskWeightStep = 0.01;
+// Complete loads one station's enumeration looks at, as published.
+constexpr int MostLoadsPerStation = 5000;
+
+// One Hoffmann construction with one set of weights.
+class BestLoads {
+ public:
+  BestLoads(const std::vector<std::int64_t>& time, const std::vector<std::vector<int>>& successors,
+            const std::vector<double>& taskCost, std::int64_t capacity)
+      : time_(time), successors_(successors), taskCost_(taskCost), capacity_(capacity) {}
+
+  // Each task's station, or nothing when it takes `most` stations or more.
+  std::optional<std::vector<int>> Build(std::size_t most) {
+    const std::size_t n = time_.size();
+    waiting_.assign(n, 0);
+    for (const auto& after : successors_)
+      for (int j : after) ++waiting_[At(j)];
+    std::vector<int> station(n, -1);
+    std::size_t assigned = 0;
+    for (std::size_t s = 0; assigned < n; ++s) {
+      if (s + 1 >= most) return std::nullopt;
+      eligible_.clear();
+      for (std::size_t i = 0; i < n; ++i)
+        if (station[i] < 0 && waiting_[i] == 0) eligible_.push_back(static_cast<int>(i));
+      chosen_.clear();
+      best_.clear();
+      bestCost_ = std::numeric_limits<double>::infinity();
+      loadsSeen_ = 0;
+      Extend(0, capacity_, eligible_.size(), 0.0);
+      for (int i : best_) {
+        station[At(i)] = static_cast<int>(s);
+        for (int j : successors_[At(i)]) --waiting_[At(j)];
+      }
+      assigned += best_.size();
+    }
+    return station;
+  }
+
+ private:
+  // Tasks from eligible_[from] on, of the first `count`, may join the load.
+  void Extend(std::size_t from, std::int64_t left, std::size_t count, double cost) {
+    bool complete = true;
+    for (std::size_t k = from; k < count; ++k) {
+      const int i = eligible_[k];
+      if (time_[At(i)] > left) continue;
+      complete = false;
+      chosen_.push_back(i);
+      std::size_t more = count;
+      for (int j : successors_[At(i)])
+        if (--waiting_[At(j)] == 0) {
+          if (eligible_.size() <= more) eligible_.resize(more + 1);
+          eligible_[more++] = j;
+        }
+      const double next = cost + taskCost_[At(i)];
+      if (next < bestCost_) {
+        bestCost_ = next;
+        best_ = chosen_;
+      }
+      Extend(k + 1, left - time_[At(i)], more, next);
+      for (int j : successors_[At(i)]) ++waiting_[At(j)];
+      chosen_.pop_back();
+      if (loadsSeen_ >= MostLoadsPerStation) return;
+    }
+    if (complete) ++loadsSeen_;
+  }
+
+  const std::vector<std::int64_t>& time_;
+  const std::vector<std::vector<int>>& successors_;
+  const std::vector<double>& taskCost_;
+  std::int64_t capacity_;
+  std::vector<int> waiting_, eligible_, chosen_, best_;
+  double bestCost_ = std::numeric_limits<double>::infinity();
+  int loadsSeen_ = 0;
+};
 
 }  // namespace
 
@@ -79,6 +160,35 @@ Loads<Set> Heuristic(const Graph<Set>& g, std::uint64_t seed, const Stopper* sto
 }
 
 template <class Set>
+Loads<Set> BestLoadsHeuristic(const Graph<Set>& g, const Stopper* stop) {
+  const auto n = static_cast<std::size_t>(g.n);
+  std::vector<std::vector<int>> successors(n);
+  for (std::size_t i = 0; i < n; ++i) g.successors[i].ForEach([&](int j) { successors[i].push_back(j); });
+  std::vector<double> taskCost(n);
+  std::optional<std::vector<int>> best;
+  std::size_t bestStations = n + 1;
+  for (int a = 0; a < WeightSteps; ++a)
+    for (int b = 0; b < WeightSteps; ++b)
+      for (int c = 0; c < TaskWeightSteps; ++c) {
+        if (stop && stop->Due()) break;
+        for (std::size_t i = 0; i < n; ++i)
+          taskCost[i] = TaskWeightStep * c - static_cast<double>(g.time[i]) -
+                        WeightStep * a * static_cast<double>(g.positionalWeight[i]) -
+                        WeightStep * b * static_cast<double>(successors[i].size());
+        std::optional<std::vector<int>> station =
+            BestLoads(g.time, successors, taskCost, g.capacity).Build(bestStations);
+        if (!station) continue;
+        bestStations = At(*std::max_element(station->begin(), station->end())) + 1;
+        best = std::move(station);
+      }
+  Loads<Set> loads;
+  if (!best) return loads;
+  loads.resize(bestStations);
+  for (std::size_t i = 0; i < n; ++i) loads[At((*best)[i])].Set(static_cast<int>(i));
+  return loads;
+}
+
+template <class Set>
 Loads<Set> OnePerStation(const Graph<Set>& g) {
   Loads<Set> loads(static_cast<std::size_t>(g.n));
   for (int i = 0; i < g.n; ++i) loads[static_cast<std::size_t>(i)].Set(i);
@@ -88,6 +198,7 @@ Loads<Set> OnePerStation(const Graph<Set>& g) {
 #define INSTANTIATE(Set)                                                                   \
   template Loads<Set> Construct(const Graph<Set>&, const std::vector<double>&);         \
   template Loads<Set> Heuristic(const Graph<Set>&, std::uint64_t, const Stopper*);       \
+  template Loads<Set> BestLoadsHeuristic(const Graph<Set>&, const Stopper*);                \
   template Loads<Set> OnePerStation(const Graph<Set>&);
 BALANCEAMENTO_EXACT_SETS(INSTANTIATE)
 #undef INSTANTIATE
