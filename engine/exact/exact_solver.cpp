@@ -77,7 +77,8 @@ constexpr std::int64_t CyclicFewestTasksPerStation = 4;
 // Hoffmann's best loads start the search on lines of more than this many
 // tasks and more than this many tasks per station on average. On the
 // generated 1000-task lines of short tasks they find assignments that the
-// priority rules miss (one of them the minimum, at once); on SCHOLL's 297
+// priority rules miss (on four of them the minimum, which settles them in
+// about 4 s); on SCHOLL's 297
 // tasks they found nothing better and took 0.7 s of each instance, and on
 // lines of two or three tasks per station they took most of 10 s.
 constexpr int BestLoadsFewestTasks = 500;
