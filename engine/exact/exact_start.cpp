@@ -19,17 +19,21 @@ constexpr double StartNoiseLow = 0.7, StartNoiseHigh = 1.3;
 // 0.005, γ from 0 to 0.03 by 0.01.
 constexpr int WeightSteps = 5, TaskWeightSteps = 4;
 constexpr double WeightStep = 0.005, TaskWeightStep = 0.01;
-// Complete loads one station's enumeration looks at, as published.
+// Complete loads one station's enumeration looks at, as published, and the
+// most tasks it looks at, so that a station of a very wide line, with
+// thousands of tasks available, still takes milliseconds.
 constexpr int MostLoadsPerStation = 5000;
+constexpr int MostTriesPerStation = 1000000;
 
 // One Hoffmann construction with one set of weights.
 class BestLoads {
  public:
   BestLoads(const std::vector<std::int64_t>& time, const std::vector<std::vector<int>>& successors,
-            const std::vector<double>& taskCost, std::int64_t capacity)
-      : time_(time), successors_(successors), taskCost_(taskCost), capacity_(capacity) {}
+            const std::vector<double>& taskCost, std::int64_t capacity, const Stopper* stop)
+      : time_(time), successors_(successors), taskCost_(taskCost), capacity_(capacity), stop_(stop) {}
 
-  // Each task's station, or nothing when it takes `most` stations or more.
+  // Each task's station, or nothing when it takes `most` stations or more
+  // or the stopper falls due.
   std::optional<std::vector<int>> Build(std::size_t most) {
     const std::size_t n = time_.size();
     waiting_.assign(n, 0);
@@ -38,7 +42,7 @@ class BestLoads {
     std::vector<int> station(n, -1);
     std::size_t assigned = 0;
     for (std::size_t s = 0; assigned < n; ++s) {
-      if (s + 1 >= most) return std::nullopt;
+      if (s + 1 >= most || (stop_ && stop_->Due())) return std::nullopt;
       eligible_.clear();
       for (std::size_t i = 0; i < n; ++i)
         if (station[i] < 0 && waiting_[i] == 0) eligible_.push_back(static_cast<int>(i));
@@ -46,6 +50,7 @@ class BestLoads {
       best_.clear();
       bestCost_ = std::numeric_limits<double>::infinity();
       loadsSeen_ = 0;
+      tries_ = 0;
       Extend(0, capacity_, eligible_.size(), 0.0);
       for (int i : best_) {
         station[At(i)] = static_cast<int>(s);
@@ -62,6 +67,7 @@ class BestLoads {
     bool complete = true;
     for (std::size_t k = from; k < count; ++k) {
       const int i = eligible_[k];
+      if (++tries_ > MostTriesPerStation) return;
       if (time_[At(i)] > left) continue;
       complete = false;
       chosen_.push_back(i);
@@ -79,7 +85,7 @@ class BestLoads {
       Extend(k + 1, left - time_[At(i)], more, next);
       for (int j : successors_[At(i)]) ++waiting_[At(j)];
       chosen_.pop_back();
-      if (loadsSeen_ >= MostLoadsPerStation) return;
+      if (loadsSeen_ >= MostLoadsPerStation || tries_ > MostTriesPerStation) return;
     }
     if (complete) ++loadsSeen_;
   }
@@ -88,9 +94,11 @@ class BestLoads {
   const std::vector<std::vector<int>>& successors_;
   const std::vector<double>& taskCost_;
   std::int64_t capacity_;
+  const Stopper* stop_;
   std::vector<int> waiting_, eligible_, chosen_, best_;
   double bestCost_ = std::numeric_limits<double>::infinity();
   int loadsSeen_ = 0;
+  int tries_ = 0;
 };
 
 }  // namespace
@@ -176,7 +184,7 @@ Loads<Set> BestLoadsHeuristic(const Graph<Set>& g, const Stopper* stop) {
                         WeightStep * a * static_cast<double>(g.positionalWeight[i]) -
                         WeightStep * b * static_cast<double>(successors[i].size());
         std::optional<std::vector<int>> station =
-            BestLoads(g.time, successors, taskCost, g.capacity).Build(bestStations);
+            BestLoads(g.time, successors, taskCost, g.capacity, stop).Build(bestStations);
         if (!station) continue;
         bestStations = At(*std::max_element(station->begin(), station->end())) + 1;
         best = std::move(station);
