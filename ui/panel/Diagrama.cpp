@@ -208,6 +208,7 @@ TDiagram::~TDiagram() {
   // A layout still running cannot be interrupted; its result is dropped,
   // and the worker is joined here before the members it never touches go.
   worker_ = {};
+  setAside_.clear();
 }
 
 void TDiagram::ShowLine(const LineGraph& graph, bool coloured) {
@@ -243,10 +244,12 @@ void TDiagram::ShowLine(const LineGraph& graph, bool coloured) {
   BitParar->setEnabled(true);
   if (!busy_) busy_.emplace();
   const int generation = generation_;
+  if (worker_.joinable()) setAside_.push_back(std::move(worker_));
   worker_ = std::jthread([this, graph, generation] {
     DiagramLayout layout = LayOut(graph);
+    // A stopped layout may end after a later one: it never overwrites it.
     const std::lock_guard lock(doneMutex_);
-    done_ = {generation, std::move(layout)};
+    if (!done_ || done_->first < generation) done_ = {generation, std::move(layout)};
   });
   pollTimer_->start();
 }

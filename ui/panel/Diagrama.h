@@ -97,7 +97,10 @@ class TDiagram : public QDialog {
   QTimer* pollTimer_;
   std::mutex doneMutex_;
   std::optional<std::pair<int, DiagramLayout>> done_;  // the worker's result and its generation
-  std::jthread worker_;  // last: joined before the rest goes
+  // Last: joined before the rest goes. A replaced worker is set aside, not
+  // joined, so "Desenhar" never waits on the window's thread.
+  std::vector<std::jthread> setAside_;
+  std::jthread worker_;
 };
 
 // The stations a legend lists at most: four rounds of the twelve colours,
