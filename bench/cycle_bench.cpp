@@ -3,7 +3,7 @@
 // proven, and its time; then the total and how many were proven.
 //
 //   cycle_bench [--data DIR] [--set classic|pairs] [--max-tasks N] [--graph NAME]
-//               [--every K] [--time-limit SECONDS]
+//               [--stations M] [--every K] [--time-limit SECONDS] [--direct]
 //
 // --set classic (the default) takes the 302 classic instances: 17 graphs,
 // each with its published range of station counts. --set pairs takes each
@@ -14,8 +14,13 @@
 // one line whose stations hold two or three tasks at the cycle time of
 // 1000 and one of mixed long and short tasks, each with 10, 20, ..., 60
 // stations (108 instances; no table to check them against).
-// --every K takes every K-th instance only (a short form for CI). Each one
+// --stations M takes the instances of M stations only. --every K takes
+// every K-th instance only (a short form for CI). Each one
 // stops after --time-limit seconds (default 10).
+//
+// --direct measures the direct search over every cycle time at once
+// (direct_cycle.h) on its own: from the bounds and the assignment of the
+// quick probes (a search stopped at once), it alone searches on.
 //
 // The exit status is 1 when an answer contradicts the station-count table:
 // for each of its rows (graph, c, m_opt), the shortest cycle time for m_opt
@@ -30,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "direct_cycle.h"
 #include "line_generator.h"
 #include "scholl_data.h"
 #include "shortest_cycle.h"
@@ -51,6 +57,34 @@ constexpr StationRange ClassicSet[] = {
     {"BARTHOL2", 27, 51}, {"SCHOLL", 25, 52},
 };
 
+bool useDirect = false;
+
+// The quick probes' answer, then the direct search alone until it proves
+// its best assignment or the time runs out.
+CycleSearch DirectAlone(const ExactProblem& problem, int stations, double timeLimit) {
+  const auto deadline =
+      DirectCycleSearch::Clock::now() + std::chrono::duration_cast<DirectCycleSearch::Clock::duration>(
+                                            std::chrono::duration<double>(timeLimit > 0 ? timeLimit : 1e9));
+  ExactLimits quick;
+  quick.timeLimit = std::chrono::duration<double>(0);
+  CycleSearch search = ShortestCycle(problem, stations, quick);
+  if (search.proven || problem.times.size() < 2 || !problem.pinnedStation.empty()) return search;
+  DirectCycleSearch direct(problem, stations, search.cycle, ExactLimits{}.memoryEntries);
+  while (!direct.GaveUp() && DirectCycleSearch::Clock::now() < deadline) {
+    DirectCycleSearch::Answer answer = direct.Run(search.lowerBound, search.cycle, deadline, {});
+    if (answer.exhausted) {
+      search.lowerBound = search.cycle;
+      search.proven = true;
+      break;
+    }
+    if (!answer.stations.empty()) {
+      search.cycle = std::max(answer.cycle, search.lowerBound);
+      search.solution.stations = std::move(answer.stations);
+    }
+  }
+  return search;
+}
+
 // One line's shortest cycle time within the time limit, printed; whether it
 // was proven.
 bool RunOne(const std::string& name, const ExactProblem& problem, int stations, double timeLimit, double& seconds,
@@ -58,7 +92,7 @@ bool RunOne(const std::string& name, const ExactProblem& problem, int stations, 
   ExactLimits limits;
   if (timeLimit > 0) limits.timeLimit = std::chrono::duration<double>(timeLimit);
   const auto start = std::chrono::steady_clock::now();
-  search = ShortestCycle(problem, stations, limits);
+  search = useDirect ? DirectAlone(problem, stations, timeLimit) : ShortestCycle(problem, stations, limits);
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int width = name.size() > 9 ? 24 : 9;  // graph names, or the generated lines' settings
   std::printf("%-*s m=%3d C=%7lld lb=%7lld %-7s %9.4f s\n", width, name.c_str(), stations,
@@ -100,14 +134,25 @@ int main(int argc, char** argv) {
   int maxTasks = -1;
   int every = 1;
   std::string onlyGraph;
+  int onlyStations = 0;
   double timeLimit = 10;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string option = argv[i];
+    if (option == "--direct") {
+      useDirect = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "option %s needs a value\n", option.c_str());
+      return 2;
+    }
     const std::string value = argv[i + 1];
     if (option == "--data") data = value;
     else if (option == "--set") set = value;
     else if (option == "--max-tasks") maxTasks = std::stoi(value);
     else if (option == "--graph") onlyGraph = value;
+    else if (option == "--stations") onlyStations = std::stoi(value);
     else if (option == "--every") every = std::max(1, std::stoi(value));
     else if (option == "--time-limit") timeLimit = std::stod(value);
     else {
@@ -163,7 +208,9 @@ int main(int argc, char** argv) {
   double total = 0, slowest = 0;
   std::string slowestName;
   for (const auto& [graph, stations] : instances) {
-    if (tasksOf[graph] > maxTasks || (!onlyGraph.empty() && graph != onlyGraph)) continue;
+    if (tasksOf[graph] > maxTasks || (!onlyGraph.empty() && graph != onlyGraph) ||
+        (onlyStations > 0 && stations != onlyStations))
+      continue;
     if (index++ % every != 0) continue;
     const std::string& file = fileOf[graph];
     const std::optional<In2Line> line = ReadIn2File(data + "/" + file);

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "direct_cycle.h"
 #include "exact_check.h"
 #include "scholl_data.h"
 #include "small_lines.h"
@@ -104,6 +105,39 @@ TEST(FitDecisionsTest, SharedMemoriesKeepEveryAnswerRight) {
         EXPECT_TRUE(limits.timeLimit.has_value()) << where;
       }
     }
+  }
+}
+
+// The direct search, run until it proves its last assignment the best: that
+// one is the brute-force shortest, and each one it returns is valid and below
+// the one before. Half the lines cap an expansion at two loads, so the
+// answer comes from the pass without the cap.
+TEST(DirectCycleSearchTest, MatchesBruteForceOnSmallRandomLines) {
+  std::mt19937 random(35);
+  for (int round = 0; round < 400; ++round) {
+    const int n = 2 + round % 11;
+    ExactProblem problem = RandomProblem(random, n);
+    const auto stations = static_cast<std::int32_t>(1 + round % (n + 1));
+    const std::int64_t shortest = ShortestByBruteForce(problem, stations);
+    const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
+    const std::int64_t longest = *std::max_element(problem.times.begin(), problem.times.end());
+    const std::string where = "round " + std::to_string(round) + ": " + std::to_string(n) + " tasks, " +
+                              std::to_string(stations) + " stations";
+    DirectCycleSearch search(problem, stations, total + 1, std::size_t{1} << 16, round % 2 == 0 ? 2 : 10000);
+    std::int64_t best = total + 1;
+    for (int run = 0;; ++run) {
+      ASSERT_LT(run, 1000) << where;
+      const DirectCycleSearch::Answer answer =
+          search.Run(std::max<std::int64_t>(longest, 1), best, DirectCycleSearch::Clock::time_point::max(), {});
+      if (answer.exhausted) break;
+      ASSERT_FALSE(answer.stations.empty()) << where;
+      ASSERT_LT(answer.cycle, best) << where;
+      best = answer.cycle;
+      problem.capacity = std::max<std::int64_t>(best, 1);
+      EXPECT_EQ(AssignmentFault(problem, {answer.stations}), std::nullopt) << where;
+      EXPECT_LE(static_cast<std::int32_t>(answer.stations.size()), stations) << where;
+    }
+    EXPECT_EQ(std::max<std::int64_t>(best, 1), shortest) << where;
   }
 }
 
