@@ -44,6 +44,9 @@ ensure_packages() {
 # What building the program and its tests needs.
 BUILD_PACKAGES="build-essential cmake ninja-build libpcg-cpp-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgraphviz-dev libxlsxwriter-dev coinor-libclp-dev pkgconf
   qt6-translations-l10n fonts-liberation2 cups-client libc-l10n"
+# What building the tests and the benchmarks needs (the test script installs
+# these before its first build, and the rest of TEST_PACKAGES behind it).
+FIRST_BUILD_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev locales"
 # The printing test runs a private CUPS scheduler with a raw and a PDF queue.
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev locales util-linux
   cups cups-ipp-utils cups-filters printer-driver-cups-pdf poppler-utils python3 python3-openpyxl"

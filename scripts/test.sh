@@ -10,8 +10,18 @@ set -eu
 cd "$(dirname "$0")/.."
 . scripts/steps.sh
 . scripts/packages.sh
-step "instalar os pacotes necessários"
-ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $PACKAGE_PACKAGES clang libclang-rt-14-dev
+# The whole command stays within this many seconds on a fresh Debian 12 with
+# two cores, installs included (README); above it, it says so at the end.
+budget=720
+
+step "instalar os pacotes da primeira compilação"
+# What the first build needs comes first; the packages that only the tests,
+# the Debian package and the fuzzing need install behind that build, which
+# waits for them before the tests run.
+ensure_packages $BUILD_PACKAGES $FIRST_BUILD_TEST_PACKAGES
+later_log=$(mktemp)
+(ensure_packages $TEST_PACKAGES $PACKAGE_PACKAGES clang libclang-rt-14-dev >"$later_log" 2>&1) &
+later_pid=$!
 
 # Warnings are errors in every build this script makes.
 strict="-DBALANCEAMENTO_WERROR=ON"
@@ -20,9 +30,20 @@ echo "== tests"
 step "configurar e compilar (build/)"
 # Without debug information: a third quicker to compile, and the tests do
 # not use it (the sanitizer builds below keep line tables for their reports).
+# Like every build here, a few sources are compiled as one (a unity build,
+# which halves the time); each header is also compiled on its own, so one
+# that does not include what it uses still fails.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-  -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON $strict
+  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_HEADER_CHECK=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON \
+  $strict
 cmake --build build
+step "instalar os pacotes dos testes, do pacote e do fuzzing"
+if ! wait "$later_pid"; then
+  cat "$later_log"
+  exit 1
+fi
+cat "$later_log"
+rm -f "$later_log"
 step "rodar os testes (build/)"
 ctest --test-dir build --output-on-failure -j 2
 
@@ -31,10 +52,7 @@ echo "== the other build types"
 # below builds the windowed program in Release; here each other build type
 # configures the engine and compiles the batch tool (without the windows'
 # library, so without its PDF report) and the benchmarks, where optimisation
-# levels bring their own warnings. These builds, the
-# package's and the checking builds below compile a few sources at a time
-# as one (unity builds), which halves their compile time; the build above
-# compiles each source on its own, so a missing include still shows there.
+# levels bring their own warnings.
 for type in Release Debug MinSizeRel; do
   step "compilar no tipo $type (build-types/$type)"
   cmake -S . -B "build-types/$type" -G Ninja -DCMAKE_BUILD_TYPE=$type -DCMAKE_UNITY_BUILD=ON \
@@ -75,3 +93,8 @@ echo "== fuzzing"
 step "fuzzing (scripts/fuzz.sh)"
 scripts/fuzz.sh 60
 step_done
+total=$(($(date +%s) - script_started))
+echo "todos os testes passaram em $total s"
+if [ "$total" -gt "$budget" ]; then
+  echo "aviso: o comando levou $total s, acima dos $budget s que o README promete numa máquina de dois núcleos." >&2
+fi

@@ -10,6 +10,7 @@
 #include "load_lp.h"
 #include "line_generator.h"
 #include "small_lines.h"
+#include "test_support.h"
 
 namespace balanceamento::exact {
 namespace {
@@ -97,7 +98,8 @@ TEST(ExactBoundsTest, NeverAboveTheMinimumOnSmallRandomLines) {
 TEST(ExactBoundsTest, LoadLpNeverRefutesTheMinimum) {
   std::mt19937 random(29);
   int beyondRoot = 0;
-  for (int round = 0; round < 800; ++round) {
+  // The sanitizer builds take every tenth line's worth (test_support.h).
+  for (int round = 0; round < 800 / testing::LongSuiteStride; ++round) {
     const int n = 3 + round % 12;
     ExactProblem problem = RandomProblem(random, n);
     if (round % 2 == 0)
@@ -110,7 +112,7 @@ TEST(ExactBoundsTest, LoadLpNeverRefutesTheMinimum) {
       if (minimum > 1 && RootLowerBound(*g) < minimum && LoadLpRefutes(line, minimum - 1)) ++beyondRoot;
     }
   }
-  EXPECT_GT(beyondRoot, 10);
+  EXPECT_GT(beyondRoot, 10 / testing::LongSuiteStride);
 }
 
 // A line whose tasks mostly take about half the cycle, without precedence:

@@ -10,6 +10,7 @@
 #include "exact_solver.h"
 #include "shortest_cycle.h"
 #include "small_lines.h"
+#include "test_support.h"
 
 namespace balanceamento {
 namespace {
@@ -75,7 +76,7 @@ ExactProblem Pinned(ExactProblem problem, std::mt19937& random) {
 TEST(PinnedSearchTest, MatchesDynamicProgrammingWithPins) {
   std::mt19937 random(20261216);
   int unsatisfiable = 0, tighter = 0;
-  for (int round = 0; round < 1500; ++round) {
+  for (int round = 0; round < 1500 / testing::LongSuiteStride; ++round) {
     const int n = 1 + round % 12;
     const ExactProblem problem = Pinned(RandomProblem(random, n), random);
     const std::optional<int> minimum = PinnedMinimum(problem);
@@ -110,8 +111,8 @@ TEST(PinnedSearchTest, MatchesDynamicProgrammingWithPins) {
     }
   }
   // The draws must reach both kinds of answer, and pins that cost stations.
-  EXPECT_GT(unsatisfiable, 50);
-  EXPECT_GT(tighter, 50);
+  EXPECT_GT(unsatisfiable, 50 / testing::LongSuiteStride);
+  EXPECT_GT(tighter, 50 / testing::LongSuiteStride);
 }
 
 // The shortest cycle time keeps the pins too: its assignment has them, and

@@ -10,6 +10,7 @@
 #include "exact_start.h"
 #include "line_generator.h"
 #include "small_lines.h"
+#include "test_support.h"
 
 namespace balanceamento::exact {
 namespace {
@@ -41,7 +42,7 @@ TEST(StationRepairTest, ReachesTheMinimumOfSmallLinesWithValidAssignments) {
   const ExactLimits noLimits;
   const Stopper stop(noLimits);
   int reached = 0, tried = 0;
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 400 / testing::LongSuiteStride; ++round) {
     const ExactProblem problem = RandomProblem(random, 2 + round % 14);
     const int minimum = MinimumByDynamicProgramming(problem);
     const Graph<Set> g = BuildGraphs<Set>(problem, false).first;
