@@ -139,6 +139,7 @@ class Search final : public DirectCycleSearch::Impl {
     int left;                        // stations from the next one on
     std::vector<std::int64_t> rest;    // the remaining times, longest first
     std::vector<std::int64_t> suffix;  // by index: the remaining tasks' time from it on
+    std::int64_t minimumLoad = 0;      // below it the later stations cannot take the rest
     std::size_t loads = 0;
   };
 
@@ -243,7 +244,9 @@ class Search final : public DirectCycleSearch::Impl {
       return false;
     }
     states_[At(index)].value = value;
-    Expansion e{index, s.assigned, value, s.busiest, s.time, restTime, left, {}, {}, 0};
+    Expansion e{index, s.assigned, value, s.busiest, s.time, restTime, left, {}, {}, 0, 0};
+    // (Written to stay within 64 bits when the later stations hold it all.)
+    if (upper_ - 1 <= restTime / (left - 1)) e.minimumLoad = restTime - (left - 1) * (upper_ - 1);
     for (int j : g_.byTime)
       if (rest.Test(j)) e.rest.push_back(time_[At(j)]);
     e.suffix.assign(At(n_) + 1, 0);
@@ -297,11 +300,15 @@ class Search final : public DirectCycleSearch::Impl {
     // Available tasks passed over stay out of the load, so it must end
     // long enough that the shortest of them no longer fits within the
     // state's value; the tasks after j are all that can still join it.
+    // Nor may it leave the later stations more than they hold below the
+    // best cycle time.
     std::int64_t shortestOut = -1;
     for (int j = available.NextFrom(last + 1); j >= 0; j = available.NextFrom(j + 1)) {
-      if (shortestOut >= 0 && time + e.suffix[At(j)] + shortestOut <= e.value) break;
+      const std::int64_t most = time + e.suffix[At(j)];
+      if (most < e.minimumLoad || (shortestOut >= 0 && most + shortestOut <= e.value)) break;
       const std::int64_t next = time + time_[At(j)];
-      if (next >= upper_ || (shortestOut >= 0 && next + e.suffix[At(j) + 1] + shortestOut <= e.value)) {
+      const std::int64_t nextMost = next + e.suffix[At(j) + 1];
+      if (next >= upper_ || nextMost < e.minimumLoad || (shortestOut >= 0 && nextMost + shortestOut <= e.value)) {
         if (shortestOut < 0 || time_[At(j)] < shortestOut) shortestOut = time_[At(j)];
         continue;
       }
@@ -321,6 +328,7 @@ class Search final : public DirectCycleSearch::Impl {
 
   // A complete load: queued as a child unless a rule or a bound leaves it out.
   void Consider(Expansion& e, const Set& load, std::int64_t time, const Set& available, bool forced) {
+    if (time < e.minimumLoad) return;
     if (!forced) {
       // Below the state's value, a load that takes one more task costs nothing.
       if (time < e.value &&
