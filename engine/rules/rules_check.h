@@ -1,0 +1,44 @@
+#pragma once
+
+// The rules against the line they belong to: the faults that show on their
+// face, before any balancing, and whether an assignment keeps them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "line_rules.h"
+
+namespace balanceamento {
+
+// The line as the rules see it, by task index: each task's number in the
+// line file, its time (in whole units of the cycle time's scale) and its
+// predecessors. Precedence must be acyclic.
+struct RulesLine {
+  std::vector<std::int64_t> numbers;
+  std::vector<std::int64_t> times;
+  std::vector<std::vector<std::int32_t>> predecessors;
+};
+
+// The first fault, in this order: a task the line does not have; a task
+// named twice in one "separados"; tasks that must share a station and be
+// apart, where the tasks that precedence puts between two that share a
+// station share it too; station windows with no station in common for
+// tasks that share one, or that precedence leaves no station in; more
+// tasks to keep apart than their windows have stations; and, when `cycle`
+// is positive, tasks that share a station whose time with the tasks between
+// them exceeds it. nullopt when there is none.
+std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& line, std::int64_t cycle);
+
+// The text of a rule as written in the file ("juntos 3 7", "estacao 4 2 3").
+std::string RuleText(const LineRules::Group& group, bool together);
+std::string RuleText(const LineRules::Window& window);
+
+// The first rule that `stations` (task indices, station by station, from
+// station 1) breaks, as "a regra da linha N (TEXT)"; nullopt when it keeps
+// them all. Tasks named by the rules must be in the line (RulesFault).
+std::optional<std::string> BrokenRule(const LineRules& rules, const RulesLine& line,
+                                      const std::vector<std::vector<std::int32_t>>& stations);
+
+}  // namespace balanceamento
