@@ -14,9 +14,9 @@
 namespace balanceamento::testing {
 
 // What is wrong with the assignment, or nothing: every task exactly once, no
-// empty station (unless tasks are pinned), none above the capacity, every
-// predecessor in an earlier station or earlier in the same one, and every
-// pinned task in its station.
+// empty station (unless tasks are pinned or rules given), none above the
+// capacity, every predecessor in an earlier station or earlier in the same
+// one, every pinned task in its station, and every rule kept.
 inline std::optional<std::string> AssignmentFault(const ExactProblem& problem, const ExactSolution& solution) {
   const std::size_t n = problem.times.size();
   std::vector<int> station(n, -1), position(n, -1);
@@ -31,7 +31,7 @@ inline std::optional<std::string> AssignmentFault(const ExactProblem& problem, c
       position[t] = static_cast<int>(p);
       total += problem.times[t];
     }
-    if (solution.stations[s].empty() && problem.pinnedStation.empty()) return "station " + std::to_string(s) + " is empty";
+    if (solution.stations[s].empty() && !problem.HasRules()) return "station " + std::to_string(s) + " is empty";
     if (total > problem.capacity)
       return "station " + std::to_string(s) + " takes " + std::to_string(total) + " > " +
              std::to_string(problem.capacity);
@@ -45,7 +45,20 @@ inline std::optional<std::string> AssignmentFault(const ExactProblem& problem, c
       if (station[u] > station[t] || (station[u] == station[t] && position[u] > position[t]))
         return "task " + std::to_string(p) + " placed after its successor " + std::to_string(t);
     }
+    if (!problem.firstStation.empty() && station[t] < problem.firstStation[t])
+      return "task " + std::to_string(t) + " before its first station";
+    if (!problem.lastStation.empty() && problem.lastStation[t] >= 0 && station[t] > problem.lastStation[t])
+      return "task " + std::to_string(t) + " after its last station";
   }
+  for (const auto& group : problem.together)
+    for (const std::int32_t task : group)
+      if (station[static_cast<std::size_t>(task)] != station[static_cast<std::size_t>(group.front())])
+        return "task " + std::to_string(task) + " not with task " + std::to_string(group.front());
+  for (const auto& group : problem.apart)
+    for (const std::int32_t a : group)
+      for (const std::int32_t b : group)
+        if (a != b && station[static_cast<std::size_t>(a)] == station[static_cast<std::size_t>(b)])
+          return "tasks " + std::to_string(a) + " and " + std::to_string(b) + " share a station";
   return std::nullopt;
 }
 

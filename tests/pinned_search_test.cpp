@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "exact_check.h"
@@ -113,6 +115,109 @@ TEST(PinnedSearchTest, MatchesDynamicProgrammingWithPins) {
   // The draws must reach both kinds of answer, and pins that cost stations.
   EXPECT_GT(unsatisfiable, 50 / testing::LongSuiteStride);
   EXPECT_GT(tighter, 50 / testing::LongSuiteStride);
+}
+
+// The fewest stations that keep pins and rules, by levels: the sets of
+// tasks that the first k stations can hold, each station any load of tasks
+// whose predecessors come before or with them, that fits, stands within
+// its tasks' windows, takes a "together" group whole or not at all, and at
+// most one task of an "apart" group. Stations may stay empty. Nothing when
+// no assignment into a few more stations than tasks keeps them.
+std::optional<int> RulesMinimum(const ExactProblem& problem) {
+  const std::size_t n = problem.times.size();
+  const unsigned full = (1u << n) - 1;
+  std::vector<unsigned> predecessors(n, 0);
+  std::vector<int> first(n, 0), last(n, 1 << 20);
+  for (std::size_t t = 0; t < n; ++t) {
+    for (std::int32_t p : problem.predecessors[t]) predecessors[t] |= 1u << p;
+    for (const auto* stations : {&problem.pinnedStation, &problem.firstStation})
+      if (!stations->empty() && (*stations)[t] >= 0) first[t] = std::max(first[t], (*stations)[t]);
+    for (const auto* stations : {&problem.pinnedStation, &problem.lastStation})
+      if (!stations->empty() && (*stations)[t] >= 0) last[t] = std::min(last[t], (*stations)[t]);
+  }
+  const auto mask = [](const std::vector<std::int32_t>& group) {
+    unsigned m = 0;
+    for (std::int32_t t : group) m |= 1u << t;
+    return m;
+  };
+  const auto keeps = [&](unsigned load, unsigned before, int station) {
+    std::int64_t time = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+      if (!((load >> t) & 1u)) continue;
+      time += problem.times[t];
+      if ((predecessors[t] & ~(load | before)) != 0 || station < first[t] || station > last[t]) return false;
+    }
+    if (time > problem.capacity) return false;
+    for (const auto& group : problem.together)
+      if ((load & mask(group)) != 0 && (load & mask(group)) != mask(group)) return false;
+    for (const auto& group : problem.apart)
+      if (std::popcount(load & mask(group)) > 1) return false;
+    return true;
+  };
+  std::vector<bool> reached(full + 1, false);
+  reached[0] = true;
+  for (int station = 0; station < static_cast<int>(n) + 6; ++station) {
+    std::vector<bool> next = reached;  // the station may stay empty
+    for (unsigned set = 0; set <= full; ++set) {
+      if (!reached[set]) continue;
+      const unsigned rest = full & ~set;
+      for (unsigned load = rest; load != 0; load = (load - 1) & rest)
+        if (keeps(load, set, station)) next[set | load] = true;
+    }
+    if (next[full]) return station + 1;
+    reached = std::move(next);
+  }
+  return std::nullopt;
+}
+
+// Random windows, groups together and groups apart on small random lines:
+// the exact method's count is the brute-force minimum, its assignment keeps
+// every rule, and rules that admit none are found so.
+TEST(PinnedSearchTest, MatchesBruteForceWithZoningRules) {
+  std::mt19937 random(36);
+  int unsatisfiable = 0, tighter = 0;
+  const auto task = [&](int n) { return std::uniform_int_distribution<std::int32_t>(0, n - 1)(random); };
+  for (int round = 0; round < 8000 / testing::LongSuiteStride; ++round) {
+    const int n = 2 + round % 7;
+    ExactProblem problem = RandomProblem(random, n);
+    const int free = static_cast<int>(SolveExactly(problem).stations.size());
+    problem.firstStation.assign(static_cast<std::size_t>(n), -1);
+    problem.lastStation.assign(static_cast<std::size_t>(n), -1);
+    for (int k = std::uniform_int_distribution<int>(0, 2)(random); k > 0; --k) {
+      const auto t = static_cast<std::size_t>(task(n));
+      problem.firstStation[t] = std::uniform_int_distribution<std::int32_t>(0, 3)(random);
+      if (std::bernoulli_distribution(0.6)(random))
+        problem.lastStation[t] = problem.firstStation[t] + std::uniform_int_distribution<std::int32_t>(0, 2)(random);
+    }
+    if (std::bernoulli_distribution(0.5)(random)) {
+      const std::int32_t a = task(n), b = task(n);
+      if (a != b) problem.together.push_back({a, b});
+    }
+    if (std::bernoulli_distribution(0.6)(random)) {
+      std::vector<std::int32_t> group{task(n), task(n)};
+      if (std::bernoulli_distribution(0.4)(random)) group.push_back(task(n));
+      std::sort(group.begin(), group.end());
+      group.erase(std::unique(group.begin(), group.end()), group.end());
+      if (group.size() > 1) problem.apart.push_back(group);
+    }
+    const std::optional<int> minimum = RulesMinimum(problem);
+    const std::string where = "round " + std::to_string(round);
+    ExactLimits limits;
+    limits.priorityRuleStart = round % 2 == 0;
+    const ExactSolution solution = SolveExactly(problem, limits);
+    ASSERT_EQ(solution.unsatisfiable, !minimum) << where;
+    if (!minimum) {
+      ++unsatisfiable;
+      continue;
+    }
+    const std::optional<std::string> fault = AssignmentFault(problem, solution);
+    ASSERT_FALSE(fault) << where << ": " << *fault;
+    ASSERT_TRUE(solution.proven) << where;
+    ASSERT_EQ(static_cast<int>(solution.stations.size()), *minimum) << where;
+    if (*minimum > free) ++tighter;
+  }
+  EXPECT_GT(unsatisfiable, 100 / testing::LongSuiteStride);
+  EXPECT_GT(tighter, 100 / testing::LongSuiteStride);
 }
 
 // The shortest cycle time keeps the pins too: its assignment has them, and

@@ -24,6 +24,22 @@ struct ExactProblem {
   // in, or -1 where it may stand anywhere. Stations before a pinned one may
   // then be empty; they count.
   std::vector<std::int32_t> pinnedStation;
+  // Zoning rules, by task index. `firstStation` and `lastStation`: empty, or
+  // one entry per task: the first and the last station (from 0) it may
+  // stand in (-1: no limit). `together`: groups of tasks that share one
+  // station; `apart`: groups whose tasks each stand in a different station.
+  std::vector<std::int32_t> firstStation{}, lastStation{};
+  std::vector<std::vector<std::int32_t>> together{}, apart{};
+
+  // Whether any task is pinned or any rule is given.
+  bool HasRules() const {
+    const auto any = [](const std::vector<std::int32_t>& stations) {
+      for (const std::int32_t s : stations)
+        if (s >= 0) return true;
+      return false;
+    };
+    return any(pinnedStation) || any(firstStation) || any(lastStation) || !together.empty() || !apart.empty();
+  }
 };
 
 // The search's state as it goes: the stations of the best assignment found

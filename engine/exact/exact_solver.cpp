@@ -301,11 +301,6 @@ ExactSolution WithNarrowestSet(std::int64_t n, const Solver& solve) {
   return solve.template operator()<TaskSet>();
 }
 
-// Whether any task is pinned to a station.
-bool HasPins(const ExactProblem& problem) {
-  return std::any_of(problem.pinnedStation.begin(), problem.pinnedStation.end(), [](std::int32_t s) { return s >= 0; });
-}
-
 }  // namespace
 
 ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limits) {
@@ -316,10 +311,15 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     solution.proven = true;
     return solution;
   }
-  if (HasPins(problem)) {
-    // The root bounds of the line without its pins, which hold with them.
+  if (problem.HasRules()) {
+    // The root bounds of the line without its pins and rules, which hold
+    // with them.
     ExactProblem unpinned = problem;
     unpinned.pinnedStation.clear();
+    unpinned.firstStation.clear();
+    unpinned.lastStation.clear();
+    unpinned.together.clear();
+    unpinned.apart.clear();
     ExactLimits rootOnly;
     rootOnly.timeLimit = std::chrono::duration<double>(0);
     return SolvePinned(problem, limits, SolveExactly(unpinned, rootOnly).lowerBound);
@@ -348,8 +348,8 @@ ExactSolution FitDecisions::Decide(std::int64_t capacity, const ExactLimits& lim
   at.enoughStations = stations_;
   at.memoryEntries = memoryEntries_ / KeptMemories;
   const auto n = static_cast<std::int64_t>(problem_.times.size());
-  // Pins have a search of their own, without these memories.
-  if (n == 0 || HasPins(problem_)) return SolveExactly(problem_, at);
+  // Pins and rules have a search of their own, without these memories.
+  if (n == 0 || problem_.HasRules()) return SolveExactly(problem_, at);
   // The memory of the shortest cycle time at or above this one holds here;
   // from now on it holds at this one only. Without one, a new memory, in
   // place of the one least recently used when all are taken.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -28,7 +29,6 @@ class PinnedSearch {
       : n_(static_cast<int>(problem.times.size())),
         capacity_(problem.capacity),
         times_(problem.times),
-        pin_(problem.pinnedStation),
         stop_(stop),
         memoryEntries_(memoryEntries) {
     predecessors_.resize(At(n_));
@@ -39,31 +39,27 @@ class PinnedSearch {
         successors_[At(p)].push_back(i);
       }
     TopologicalOrder(problem);
-    byTime_ = order_;
-    std::stable_sort(byTime_.begin(), byTime_.end(), [&](int a, int b) { return times_[At(a)] > times_[At(b)]; });
-    // The earliest station each task may take (its own pin, its pinned
-    // predecessors') and the latest (its own pin, its pinned successors').
-    earliest_.assign(At(n_), 0);
-    latest_.assign(At(n_), Unbounded);
-    for (const int i : order_) {
-      if (pin_[At(i)] >= 0) earliest_[At(i)] = std::max(earliest_[At(i)], pin_[At(i)]);
-      for (const int s : successors_[At(i)]) earliest_[At(s)] = std::max(earliest_[At(s)], earliest_[At(i)]);
-    }
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-      const int i = *it;
-      if (pin_[At(i)] >= 0) latest_[At(i)] = std::min(latest_[At(i)], pin_[At(i)]);
-      predecessors_[At(i)].ForEach([&](int p) { latest_[At(p)] = std::min(latest_[At(p)], latest_[At(i)]); });
-    }
+    BuildUnits(problem);
+    byTime_.clear();
+    for (const int i : order_)
+      if (rep_[At(i)] == i) byTime_.push_back(i);
+    std::stable_sort(byTime_.begin(), byTime_.end(),
+                     [&](int a, int b) { return unitTime_[At(a)] > unitTime_[At(b)]; });
+    BuildWindows(problem);
     for (int i = 0; i < n_; ++i) {
       all_.Set(i);
-      if (pin_[At(i)] >= 0) pinnedStations_ = std::max(pinnedStations_, pin_[At(i)] + 1);
+      if (earliest_[At(i)] > 0) fewestStations_ = std::max(fewestStations_, earliest_[At(i)] + 1);
+      pinnedStations_ = std::max(pinnedStations_, fewestStations_);
+      if (latest_[At(i)] != Unbounded) pinnedStations_ = std::max(pinnedStations_, latest_[At(i)] + 1);
       if (2 * times_[At(i)] > capacity_) long_.Set(i);
     }
-    // The work due by each pinned station and from it on.
+    // The work due by each station where a window begins or ends, and from
+    // it on.
     for (int k = 0; k < pinnedStations_; ++k) {
-      bool pinnedHere = false;
-      for (int i = 0; i < n_; ++i) pinnedHere = pinnedHere || pin_[At(i)] == k;
-      if (!pinnedHere) continue;
+      bool windowHere = false;
+      for (int i = 0; i < n_; ++i)
+        windowHere = windowHere || (earliest_[At(i)] == k && k > 0) || latest_[At(i)] == k;
+      if (!windowHere) continue;
       Window window{k, Set{}, Set{}};
       for (int i = 0; i < n_; ++i) {
         if (latest_[At(i)] <= k) window.dueBy.Set(i);
@@ -73,20 +69,29 @@ class PinnedSearch {
     }
   }
 
-  // False when the pins contradict precedence or overfill a station.
+  // False when the pins and rules contradict precedence or each other, or
+  // overfill a station.
   bool Consistent() const {
-    for (int i = 0; i < n_; ++i)
-      if (earliest_[At(i)] > latest_[At(i)]) return false;
+    for (int i = 0; i < n_; ++i) {
+      if (earliest_[At(i)] > latest_[At(i)] || unitTime_[At(rep_[At(i)])] > capacity_) return false;
+      if (!(partners_[At(rep_[At(i)])] & unit_[At(rep_[At(i)])]).Empty()) return false;
+    }
     for (const Window& window : windows_) {
-      std::int64_t pinned = 0;
+      Set fixed;
+      std::int64_t time = 0;
       for (int i = 0; i < n_; ++i)
-        if (pin_[At(i)] == window.station) pinned += times_[At(i)];
-      if (pinned > capacity_) return false;
+        if (earliest_[At(i)] == window.station && latest_[At(i)] == window.station) {
+          fixed.Set(i);
+          time += times_[At(i)];
+        }
+      if (time > capacity_) return false;
+      if (fixed.FindIf([&](int i) { return !(partners_[At(rep_[At(i)])] & fixed).Empty(); }) >= 0) return false;
     }
     return true;
   }
 
-  int PinnedStations() const { return pinnedStations_; }
+  // No assignment has fewer stations: some task stands in the last of them.
+  int FewestStations() const { return fewestStations_; }
 
   // `stations` as loads, when it is an assignment that keeps the pins and
   // the capacity; within a station the order does not matter here.
@@ -96,7 +101,8 @@ class PinnedSearch {
     for (std::size_t s = 0; s < stations.size(); ++s) {
       std::int64_t time = 0;
       for (const std::int32_t i : stations[s]) {
-        if (i < 0 || i >= n_ || station[At(i)] >= 0) return std::nullopt;
+        if (i < 0 || i >= n_ || station[At(i)] >= 0 || !(partners_[At(rep_[At(i)])] & loads[s]).Empty())
+          return std::nullopt;
         station[At(i)] = static_cast<int>(s);
         loads[s].Set(i);
         time += times_[At(i)];
@@ -104,7 +110,9 @@ class PinnedSearch {
       if (time > capacity_) return std::nullopt;
     }
     for (int i = 0; i < n_; ++i) {
-      if (station[At(i)] < 0 || (pin_[At(i)] >= 0 && pin_[At(i)] != station[At(i)])) return std::nullopt;
+      if (station[At(i)] < earliest_[At(i)] || station[At(i)] > latest_[At(i)] ||
+          station[At(i)] != station[At(rep_[At(i)])])
+        return std::nullopt;
       bool ordered = true;
       predecessors_[At(i)].ForEach([&](int p) { ordered = ordered && station[At(p)] <= station[At(i)]; });
       if (!ordered) return std::nullopt;
@@ -124,18 +132,18 @@ class PinnedSearch {
       if (d > pinnedStations_ + n_) return std::nullopt;
       Set load = DueAt(d, assigned);
       std::int64_t time = TimeOf(load);
-      if (time > capacity_) return std::nullopt;
+      if (time > capacity_ || !ApartKept(load)) return std::nullopt;
       for (;;) {
         int chosen = -1;
         for (int i = 0; i < n_; ++i) {
-          if (!Candidate(i, d, assigned, load) || time + times_[At(i)] > capacity_) continue;
+          if (rep_[At(i)] != i || !Candidate(i, d, assigned, load) || time + unitTime_[At(i)] > capacity_) continue;
           if (chosen < 0 || latest_[At(i)] < latest_[At(chosen)] ||
               (latest_[At(i)] == latest_[At(chosen)] && times_[At(i)] > times_[At(chosen)]))
             chosen = i;
         }
         if (chosen < 0) break;
-        load.Set(chosen);
-        time += times_[At(chosen)];
+        load = load | unit_[At(chosen)];
+        time += unitTime_[At(chosen)];
       }
       // Due work left behind can no longer be placed.
       for (int i = 0; i < n_; ++i)
@@ -193,6 +201,115 @@ class PinnedSearch {
         if (--waiting[At(s)] == 0) order_.push_back(s);
   }
 
+  // The units: the groups that share a station joined where they meet, with
+  // the tasks that precedence puts between two of their tasks (which must
+  // stand there too), until nothing more joins.
+  void BuildUnits(const ExactProblem& problem) {
+    std::vector<int> root(At(n_));
+    std::iota(root.begin(), root.end(), 0);
+    const auto find = [&](int i) {
+      while (root[At(i)] != i) i = root[At(i)] = root[At(root[At(i)])];
+      return i;
+    };
+    const auto join = [&](int a, int b) {
+      a = find(a);
+      b = find(b);
+      if (a == b) return false;
+      root[At(a)] = b;
+      return true;
+    };
+    for (const auto& group : problem.together)
+      for (const std::int32_t task : group) join(task, group.front());
+    std::vector<Set> after(At(n_)), before(At(n_));  // all successors, all predecessors
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+      for (const int s : successors_[At(*it)]) {
+        after[At(*it)].Set(s);
+        after[At(*it)] = after[At(*it)] | after[At(s)];
+      }
+    for (const int i : order_)
+      predecessors_[At(i)].ForEach([&](int p) {
+        before[At(i)].Set(p);
+        before[At(i)] = before[At(i)] | before[At(p)];
+      });
+    for (bool joined = !problem.together.empty(); joined;) {
+      joined = false;
+      std::vector<Set> members(At(n_)), later(At(n_)), earlier(At(n_));
+      for (int i = 0; i < n_; ++i) {
+        const int r = find(i);
+        members[At(r)].Set(i);
+        later[At(r)] = later[At(r)] | after[At(i)];
+        earlier[At(r)] = earlier[At(r)] | before[At(i)];
+      }
+      for (int r = 0; r < n_; ++r)
+        if (members[At(r)].Count() > 1)
+          (later[At(r)] & earlier[At(r)]).ForEach([&](int i) { joined = join(i, r) || joined; });
+    }
+    rep_.assign(At(n_), -1);
+    for (const int i : order_)
+      if (rep_[At(find(i))] < 0) rep_[At(find(i))] = i;
+    for (int i = 0; i < n_; ++i) rep_[At(i)] = rep_[At(find(i))];
+    unit_.assign(At(n_), Set{});
+    unitPredecessors_.assign(At(n_), Set{});
+    unitTime_.assign(At(n_), 0);
+    for (int i = 0; i < n_; ++i) {
+      const int r = rep_[At(i)];
+      unit_[At(r)].Set(i);
+      unitTime_[At(r)] += times_[At(i)];
+      unitPredecessors_[At(r)] = unitPredecessors_[At(r)] | predecessors_[At(i)];
+    }
+    for (int i = 0; i < n_; ++i)
+      if (rep_[At(i)] == i) unitPredecessors_[At(i)] = unitPredecessors_[At(i)].Without(unit_[At(i)]);
+    partners_.assign(At(n_), Set{});
+    for (const auto& group : problem.apart)
+      for (const std::int32_t a : group)
+        for (const std::int32_t b : group)
+          if (a != b) partners_[At(rep_[At(a)])] = partners_[At(rep_[At(a)])] | unit_[At(rep_[At(b)])];
+  }
+
+  // The earliest and the latest station of each task: its pin and rule,
+  // then no task before a predecessor or after a successor, and a unit's
+  // tasks in one window, until nothing changes.
+  void BuildWindows(const ExactProblem& problem) {
+    earliest_.assign(At(n_), 0);
+    latest_.assign(At(n_), Unbounded);
+    const auto given = [](const std::vector<std::int32_t>& stations, int i) {
+      return stations.empty() ? -1 : stations[At(i)];
+    };
+    for (int i = 0; i < n_; ++i) {
+      for (const int s : {given(problem.pinnedStation, i), given(problem.firstStation, i)})
+        if (s >= 0) earliest_[At(i)] = std::max(earliest_[At(i)], s);
+      for (const int s : {given(problem.pinnedStation, i), given(problem.lastStation, i)})
+        if (s >= 0) latest_[At(i)] = std::min(latest_[At(i)], s);
+    }
+    const auto raise = [](int& value, int to) {
+      if (value >= to) return false;
+      value = to;
+      return true;
+    };
+    const auto lower = [](int& value, int to) {
+      if (value <= to) return false;
+      value = to;
+      return true;
+    };
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (const int i : order_)
+        for (const int s : successors_[At(i)]) changed = raise(earliest_[At(s)], earliest_[At(i)]) || changed;
+      for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+        predecessors_[At(*it)].ForEach([&](int p) { changed = lower(latest_[At(p)], latest_[At(*it)]) || changed; });
+      for (int i = 0; i < n_; ++i) {
+        const int r = rep_[At(i)];
+        changed = raise(earliest_[At(r)], earliest_[At(i)]) || changed;
+        changed = lower(latest_[At(r)], latest_[At(i)]) || changed;
+      }
+      for (int i = 0; i < n_; ++i) {
+        const int r = rep_[At(i)];
+        changed = raise(earliest_[At(i)], earliest_[At(r)]) || changed;
+        changed = lower(latest_[At(i)], latest_[At(r)]) || changed;
+      }
+    }
+  }
+
   std::int64_t TimeOf(const Set& tasks) const {
     std::int64_t time = 0;
     tasks.ForEach([&](int i) { time += times_[At(i)]; });
@@ -207,11 +324,19 @@ class PinnedSearch {
     return due;
   }
 
-  // Whether task i may join `load` in station d: unassigned, free to stand
-  // there, and every predecessor placed.
+  // Whether the unit of task i (i is its representative) may join `load`
+  // in station d: none of it placed, free to stand there, nothing it must
+  // stand apart from in the load, and every predecessor placed.
   bool Candidate(int i, int d, const Set& assigned, const Set& load) const {
-    if (assigned.Test(i) || load.Test(i) || earliest_[At(i)] > d || latest_[At(i)] < d) return false;
-    return predecessors_[At(i)].SubsetOf(assigned | load);
+    const Set placed = assigned | load;
+    if (!(unit_[At(i)] & placed).Empty() || earliest_[At(i)] > d || latest_[At(i)] < d) return false;
+    if (!(partners_[At(i)] & load).Empty()) return false;
+    return unitPredecessors_[At(i)].SubsetOf(placed);
+  }
+
+  // Whether no two tasks of `load` must stand apart.
+  bool ApartKept(const Set& load) const {
+    return load.FindIf([&](int i) { return !(partners_[At(rep_[At(i)])] & load).Empty(); }) < 0;
   }
 
   // Whether the tasks not in `assigned` can still fit from station d on.
@@ -226,8 +351,10 @@ class PinnedSearch {
     for (const Window& window : windows_) {
       if (window.station < d) continue;
       if (TimeOf(rest & window.dueBy) > static_cast<std::int64_t>(window.station - d + 1) * capacity_) return false;
-      if (stations_ != Unbounded &&
-          TimeOf(rest & window.dueFrom) > static_cast<std::int64_t>(stations_ - window.station) * capacity_)
+      // (A window may end beyond the stations tried, with nothing due from it.)
+      const std::int64_t dueFrom = TimeOf(rest & window.dueFrom);
+      if (stations_ != Unbounded && dueFrom > 0 &&
+          dueFrom > static_cast<std::int64_t>(stations_ - window.station) * capacity_)
         return false;
     }
     return true;
@@ -250,19 +377,21 @@ class PinnedSearch {
       if (stopped) return;
       int next = -1;
       for (const int i : byTime_)
-        if (!excluded.Test(i) && time + times_[At(i)] <= capacity_ && Candidate(i, d, assigned, load)) {
+        if (!excluded.Test(i) && time + unitTime_[At(i)] <= capacity_ && Candidate(i, d, assigned, load)) {
           next = i;
           break;
         }
       if (next < 0) {
+        // Maximal: no unit left out could still join it.
         bool maximal = true;
-        excluded.ForEach([&](int i) { maximal = maximal && time + times_[At(i)] > capacity_; });
+        excluded.ForEach([&](int i) {
+          maximal = maximal && (time + unitTime_[At(i)] > capacity_ || !(partners_[At(i)] & load).Empty());
+        });
         if (maximal) stopped = visit(Load{load, time});
         return;
       }
-      Set with = load;
-      with.Set(next);
-      self(self, with, time + times_[At(next)]);
+      const Set with = load | unit_[At(next)];
+      self(self, with, time + unitTime_[At(next)]);
       excluded.Set(next);
       self(self, load, time);
       excluded.Clear(next);
@@ -279,7 +408,7 @@ class PinnedSearch {
     const Key key{assigned, d};
     if (refuted_.count(key) != 0) return Result::Impossible;
     const Set due = DueAt(d, assigned);
-    if (TimeOf(due) > capacity_) return Result::Impossible;
+    if (TimeOf(due) > capacity_ || !ApartKept(due)) return Result::Impossible;
     Result result = Result::Impossible;
     const auto follow = [&](const Load& load) {
       path_.push_back(load.tasks);
@@ -308,17 +437,24 @@ class PinnedSearch {
   const int n_;
   const std::int64_t capacity_;
   const std::vector<std::int64_t>& times_;
-  const std::vector<std::int32_t>& pin_;
   const Stopper& stop_;
   const std::size_t memoryEntries_;
   std::vector<Set> predecessors_;
   std::vector<std::vector<int>> successors_;
   std::vector<int> order_;
-  std::vector<int> byTime_;  // tasks by decreasing time
+  std::vector<int> byTime_;  // the units' representatives by decreasing time
+  // Tasks that share a station form a unit, named by its representative
+  // (its first task in precedence order): each task's representative, and
+  // by representative the unit's tasks, time, predecessors outside it and
+  // the tasks it must stand apart from.
+  std::vector<int> rep_;
+  std::vector<Set> unit_, unitPredecessors_, partners_;
+  std::vector<std::int64_t> unitTime_;
   std::vector<int> earliest_, latest_;
   std::vector<Window> windows_;
   Set all_, long_;
-  int pinnedStations_ = 0;
+  int fewestStations_ = 0;
+  int pinnedStations_ = 0;  // the stations by which every task with a window stands
   int stations_ = 0;
   std::uint64_t steps_ = 0;
   std::unordered_set<Key, KeyHash> refuted_;
@@ -334,7 +470,7 @@ ExactSolution SolveWithPins(const ExactProblem& problem, const ExactLimits& limi
     solution.unsatisfiable = true;
     return solution;
   }
-  std::int64_t lower = std::max<std::int64_t>(unpinnedLowerBound, search.PinnedStations());
+  std::int64_t lower = std::max<std::int64_t>(unpinnedLowerBound, search.FewestStations());
 
   std::optional<std::vector<Set>> best = search.Greedy({});
   if (std::optional<std::vector<Set>> start = search.LoadsOf(limits.start);
