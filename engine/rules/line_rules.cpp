@@ -6,6 +6,9 @@
 namespace balanceamento {
 namespace {
 
+// Messages begin with std::string("..."): GCC 12 at -O3 warns wrongly
+// about a literal added before a string.
+
 bool Separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -46,7 +49,7 @@ std::optional<std::int64_t> Number(std::string_view word) {
   return value;
 }
 
-std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+std::string Quoted(std::string_view word) { return std::string("\"") + std::string(word) + "\""; }
 
 }  // namespace
 
@@ -88,7 +91,7 @@ RulesRead ParseRules(std::string_view text) {
       const std::int64_t first = numbers[1], last = numbers.size() == 3 ? numbers[2] : numbers[1];
       if (first < 1 || last < 1) return fail("as estações são numeradas a partir de 1.");
       if (last < first)
-        return fail("a estação final " + std::to_string(last) + " vem antes da inicial " +
+        return fail(std::string("a estação final ") + std::to_string(last) + " vem antes da inicial " +
                     std::to_string(first) + ".");
       read.rules.windows.push_back({numbers[0], first, last, lineNumber});
     } else {
@@ -100,7 +103,7 @@ RulesRead ParseRules(std::string_view text) {
 
 std::string RulesMessage(std::string_view file, const RulesError& error) {
   std::string message(file);
-  if (error.line > 0) message += ", linha " + std::to_string(error.line);
+  if (error.line > 0) message += std::string(", linha ") + std::to_string(error.line);
   return message + ": " + error.reason;
 }
 

@@ -9,6 +9,9 @@
 namespace balanceamento {
 namespace {
 
+// Messages begin with std::string("..."): GCC 12 at -O3 warns wrongly
+// about a literal added before a string.
+
 constexpr std::int64_t NoStation = std::numeric_limits<std::int64_t>::max();
 
 std::string Text(std::int64_t number) { return std::to_string(number); }
@@ -54,13 +57,13 @@ struct Window {
 
 std::string RuleText(const LineRules::Group& group, bool together) {
   std::string text = together ? "juntos" : "separados";
-  for (const std::int64_t task : group.tasks) text += " " + Text(task);
+  for (const std::int64_t task : group.tasks) text += std::string(" ") + Text(task);
   return text;
 }
 
 std::string RuleText(const LineRules::Window& window) {
-  std::string text = "estacao " + Text(window.task) + " " + Text(window.first);
-  if (window.last != window.first) text += " " + Text(window.last);
+  std::string text = std::string("estacao ") + Text(window.task) + " " + Text(window.first);
+  if (window.last != window.first) text += std::string(" ") + Text(window.last);
   return text;
 }
 
@@ -70,7 +73,7 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
   for (std::size_t i = 0; i < n; ++i) indexOf.emplace(line.numbers[i], i);
   const auto missing = [&](std::int64_t task) { return indexOf.find(task) == indexOf.end(); };
   const auto unknown = [&](std::int64_t task, int ruleLine) {
-    return RulesError{ruleLine, "o processo " + Text(task) + " não existe na linha."};
+    return RulesError{ruleLine, std::string("o processo ") + Text(task) + " não existe na linha."};
   };
   for (const auto* groups : {&rules.together, &rules.apart})
     for (const LineRules::Group& group : *groups)
@@ -131,10 +134,10 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
     for (std::size_t a = 0; a < group.tasks.size(); ++a)
       for (std::size_t b = a + 1; b < group.tasks.size(); ++b) {
         if (group.tasks[a] == group.tasks[b])
-          return RulesError{group.line, "o processo " + Text(group.tasks[a]) + " aparece duas vezes."};
+          return RulesError{group.line, std::string("o processo ") + Text(group.tasks[a]) + " aparece duas vezes."};
         const std::size_t i = indexOf[group.tasks[a]], j = indexOf[group.tasks[b]];
         if (classes.Find(i) == classes.Find(j))
-          return RulesError{group.line, "os processos " + Text(group.tasks[a]) + " e " + Text(group.tasks[b]) +
+          return RulesError{group.line, std::string("os processos ") + Text(group.tasks[a]) + " e " + Text(group.tasks[b]) +
                                             " não podem ficar separados: outras regras os põem juntos na mesma "
                                             "estação."};
       }
@@ -149,7 +152,7 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
     window.last = std::min(window.last, rule.last);
     window.line = rule.line;
     if (window.first > window.last)
-      return RulesError{rule.line, "a estação pedida para o processo " + Text(rule.task) +
+      return RulesError{rule.line, std::string("a estação pedida para o processo ") + Text(rule.task) +
                                        " não tem estação em comum com a de outra regra sobre ele ou sobre os "
                                        "processos que ficam com ele."};
   }
@@ -203,7 +206,7 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
       end = std::max(end, last);
     }
     if (stations < static_cast<std::int64_t>(group.tasks.size()))
-      return RulesError{group.line, "os " + Text(static_cast<std::int64_t>(group.tasks.size())) +
+      return RulesError{group.line, std::string("os ") + Text(static_cast<std::int64_t>(group.tasks.size())) +
                                         " processos a separar só podem ficar em " + Text(stations) +
                                         (stations == 1 ? " estação." : " estações.")};
   }
@@ -217,7 +220,7 @@ std::optional<std::string> BrokenRule(const LineRules& rules, const RulesLine& l
     for (const std::int32_t task : stations[s])
       stationOf[line.numbers[static_cast<std::size_t>(task)]] = static_cast<std::int64_t>(s) + 1;
   const auto broken = [](int ruleLine, const std::string& text) {
-    return "a regra da linha " + std::to_string(ruleLine) + " (" + text + ")";
+    return std::string("a regra da linha ") + std::to_string(ruleLine) + " (" + text + ")";
   };
   for (const LineRules::Group& group : rules.together)
     for (const std::int64_t task : group.tasks)
