@@ -137,7 +137,8 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
           return RulesError{group.line, std::string("o processo ") + Text(group.tasks[a]) + " aparece duas vezes."};
         const std::size_t i = indexOf[group.tasks[a]], j = indexOf[group.tasks[b]];
         if (classes.Find(i) == classes.Find(j))
-          return RulesError{group.line, std::string("os processos ") + Text(group.tasks[a]) + " e " + Text(group.tasks[b]) +
+          return RulesError{group.line, std::string("os processos ") + Text(group.tasks[a]) + " e " +
+                                            Text(group.tasks[b]) +
                                             " não podem ficar separados: outras regras os põem juntos na mesma "
                                             "estação."};
       }
