@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "exact_stop.h"
+#include "station_units.h"
 #include "task_set.h"
 
 namespace balanceamento {
@@ -205,45 +205,8 @@ class PinnedSearch {
   // the tasks that precedence puts between two of their tasks (which must
   // stand there too), until nothing more joins.
   void BuildUnits(const ExactProblem& problem) {
-    std::vector<int> root(At(n_));
-    std::iota(root.begin(), root.end(), 0);
-    const auto find = [&](int i) {
-      while (root[At(i)] != i) i = root[At(i)] = root[At(root[At(i)])];
-      return i;
-    };
-    const auto join = [&](int a, int b) {
-      a = find(a);
-      b = find(b);
-      if (a == b) return false;
-      root[At(a)] = b;
-      return true;
-    };
-    for (const auto& group : problem.together)
-      for (const std::int32_t task : group) join(task, group.front());
-    std::vector<Set> after(At(n_)), before(At(n_));  // all successors, all predecessors
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it)
-      for (const int s : successors_[At(*it)]) {
-        after[At(*it)].Set(s);
-        after[At(*it)] = after[At(*it)] | after[At(s)];
-      }
-    for (const int i : order_)
-      predecessors_[At(i)].ForEach([&](int p) {
-        before[At(i)].Set(p);
-        before[At(i)] = before[At(i)] | before[At(p)];
-      });
-    for (bool joined = !problem.together.empty(); joined;) {
-      joined = false;
-      std::vector<Set> members(At(n_)), later(At(n_)), earlier(At(n_));
-      for (int i = 0; i < n_; ++i) {
-        const int r = find(i);
-        members[At(r)].Set(i);
-        later[At(r)] = later[At(r)] | after[At(i)];
-        earlier[At(r)] = earlier[At(r)] | before[At(i)];
-      }
-      for (int r = 0; r < n_; ++r)
-        if (members[At(r)].Count() > 1)
-          (later[At(r)] & earlier[At(r)]).ForEach([&](int i) { joined = join(i, r) || joined; });
-    }
+    const std::vector<std::int32_t> unitOf = SharedStationUnits(problem.predecessors, problem.together);
+    const auto find = [&](int i) { return static_cast<int>(unitOf[At(i)]); };
     rep_.assign(At(n_), -1);
     for (const int i : order_)
       if (rep_[At(find(i))] < 0) rep_[At(find(i))] = i;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <unordered_map>
 #include <utility>
+
+#include "station_units.h"
 
 namespace balanceamento {
 namespace {
@@ -15,38 +16,6 @@ namespace {
 constexpr std::int64_t NoStation = std::numeric_limits<std::int64_t>::max();
 
 std::string Text(std::int64_t number) { return std::to_string(number); }
-
-// Tasks that share a station: the "juntos" groups joined where they meet.
-class Classes {
- public:
-  explicit Classes(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), std::size_t{0}); }
-  std::size_t Find(std::size_t i) {
-    while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
-    return i;
-  }
-  void Join(std::size_t a, std::size_t b) { parent_[Find(a)] = Find(b); }
-
- private:
-  std::vector<std::size_t> parent_;
-};
-
-// The tasks reachable from `from` along `arcs` (predecessors or successors).
-std::vector<bool> Reach(const std::vector<std::size_t>& from, const std::vector<std::vector<std::int32_t>>& arcs) {
-  std::vector<bool> reached(arcs.size(), false);
-  std::vector<std::size_t> stack = from;
-  while (!stack.empty()) {
-    const std::size_t task = stack.back();
-    stack.pop_back();
-    for (const std::int32_t next : arcs[task]) {
-      const auto at = static_cast<std::size_t>(next);
-      if (!reached[at]) {
-        reached[at] = true;
-        stack.push_back(at);
-      }
-    }
-  }
-  return reached;
-}
 
 struct Window {
   std::int64_t first = 1, last = NoStation;
@@ -82,39 +51,24 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
   for (const LineRules::Window& window : rules.windows)
     if (missing(window.task)) return unknown(window.task, window.line);
 
-  std::vector<std::vector<std::int32_t>> successors(n);
-  for (std::size_t i = 0; i < n; ++i)
-    for (const std::int32_t p : line.predecessors[i])
-      successors[static_cast<std::size_t>(p)].push_back(static_cast<std::int32_t>(i));
-
-  // The classes of tasks that share a station, with the tasks between them.
-  Classes classes(n);
+  // The units of tasks that share a station, with the tasks between them.
   std::vector<int> joinedBy(n, 0);  // the first "juntos" line of each task
-  for (const LineRules::Group& group : rules.together)
+  std::vector<std::vector<std::int32_t>> together;
+  for (const LineRules::Group& group : rules.together) {
+    std::vector<std::int32_t>& tasks = together.emplace_back();
     for (const std::int64_t task : group.tasks) {
       const std::size_t i = indexOf[task];
       if (joinedBy[i] == 0) joinedBy[i] = group.line;
-      classes.Join(i, indexOf[group.tasks.front()]);
-    }
-  // Precedence puts the tasks between two that share a station into it too;
-  // joined, classes may meet, so this goes on until nothing joins.
-  const auto membersByClass = [&] {
-    std::unordered_map<std::size_t, std::vector<std::size_t>> members;
-    for (std::size_t i = 0; i < n; ++i) members[classes.Find(i)].push_back(i);
-    return members;
-  };
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (const auto& [root, tasks] : membersByClass()) {
-      if (tasks.size() < 2) continue;
-      const std::vector<bool> after = Reach(tasks, successors), before = Reach(tasks, line.predecessors);
-      for (std::size_t i = 0; i < n; ++i)
-        if (after[i] && before[i] && classes.Find(i) != classes.Find(root)) {
-          classes.Join(i, root);
-          joined = true;
-        }
+      tasks.push_back(static_cast<std::int32_t>(i));
     }
   }
+  const std::vector<std::int32_t> unitOf = SharedStationUnits(line.predecessors, together);
+  const auto unit = [&](std::size_t i) { return static_cast<std::size_t>(unitOf[i]); };
+  const auto membersByClass = [&] {
+    std::unordered_map<std::size_t, std::vector<std::size_t>> members;
+    for (std::size_t i = 0; i < n; ++i) members[unit(i)].push_back(i);
+    return members;
+  };
   if (cycle > 0)
     for (const auto& [root, tasks] : membersByClass()) {
       if (tasks.size() < 2) continue;
@@ -136,7 +90,7 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
         if (group.tasks[a] == group.tasks[b])
           return RulesError{group.line, std::string("o processo ") + Text(group.tasks[a]) + " aparece duas vezes."};
         const std::size_t i = indexOf[group.tasks[a]], j = indexOf[group.tasks[b]];
-        if (classes.Find(i) == classes.Find(j))
+        if (unit(i) == unit(j))
           return RulesError{group.line, std::string("os processos ") + Text(group.tasks[a]) + " e " +
                                             Text(group.tasks[b]) +
                                             " não podem ficar separados: outras regras os põem juntos na mesma "
@@ -148,7 +102,7 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
   // its successors').
   std::unordered_map<std::size_t, Window> classWindow;
   for (const LineRules::Window& rule : rules.windows) {
-    Window& window = classWindow[classes.Find(indexOf[rule.task])];
+    Window& window = classWindow[unit(indexOf[rule.task])];
     window.first = std::max(window.first, rule.first);
     window.last = std::min(window.last, rule.last);
     window.line = rule.line;
@@ -159,7 +113,7 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
   }
   std::vector<Window> windows(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const auto found = classWindow.find(classes.Find(i));
+    const auto found = classWindow.find(unit(i));
     if (found != classWindow.end()) windows[i] = found->second;
   }
   // Precedence is acyclic: a few sweeps in both directions settle it; each
