@@ -103,6 +103,30 @@ for bad in "--limite-tempo 5" "--exato --limite-tempo 0" "--exato --limite-tempo
   [ $? -eq 1 ] || fail "'$bad' should be a usage error"
 done
 
+# --restricoes: every form keeps the rules; a rule that the line
+# contradicts, and rules that no assignment keeps, fail before any report.
+printf '# linha de exemplo\nestacao 5 3\nseparados 1 2\n' >"$scratch/regras.restricoes"
+for form in "10 100 --seed 2" "10 --exato" "--estacoes 3"; do
+  # shellcheck disable=SC2086
+  expect 0 "" -- "$data/example.txt" $form --restricoes "$scratch/regras.restricoes"
+  awk '/^Estacao/ { s = $2 } /Processo 5\t/ { print s } /Processo [12]\t/ { print "1/2 " s }' "$scratch/out" \
+    >"$scratch/where"
+  [ "$(grep -v / "$scratch/where")" = "3:" ] || fail "--restricoes $form: task 5 not in station 3"
+  [ "$(grep / "$scratch/where" | sort -u | wc -l)" -eq 2 ] || fail "--restricoes $form: tasks 1 and 2 share a station"
+done
+cp "$scratch/out" "$scratch/kept"
+printf 'juntos 1 9\n' >"$scratch/erradas.restricoes"
+expect 19 "erradas.restricoes, linha 1: o processo 9 não existe na linha." -- "$data/example.txt" 10 --exato \
+  --restricoes "$scratch/erradas.restricoes"
+printf 'separados 1 2 3\n' >"$scratch/tres.restricoes"
+expect 20 "Nenhuma atribuição em 2 estações mantém as restrições da linha (tres.restricoes)." -- "$data/example.txt" \
+  --estacoes 2 --restricoes "$scratch/tres.restricoes"
+[ ! -s "$scratch/out" ] || fail "rules not kept: a report was printed"
+cmp -s "$scratch/work/balanceamento.txt" "$scratch/kept" || fail "failed runs with rules changed the results file"
+expect 4 "Impossível abrir arquivo!
+$scratch/nenhuma.restricoes: No such file or directory" -- "$data/example.txt" 10 5 \
+  --restricoes "$scratch/nenhuma.restricoes"
+
 # Usage.
 "$tool" >/dev/null 2>&1; [ $? -eq 1 ] || fail "no arguments should exit 1"
 "$tool" --help >/dev/null 2>&1 || fail "--help should exit 0"

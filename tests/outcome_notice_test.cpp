@@ -25,6 +25,8 @@ TEST(OutcomeNoticeTest, EachOutcomeIsShownOneWayEverywhere) {
       {RunOutcome::ExactTimesUnsupported, Box::Simple, "", 8, TextExactTimesUnsupported},
       {RunOutcome::OutOfMemory, Box::Simple, "", 9, ""},
       {RunOutcome::PinsNotKept, Box::Simple, "", 18, ""},
+      {RunOutcome::RulesInvalid, Box::Simple, "", 19, "regras, linha 2: razão"},
+      {RunOutcome::RulesNotKept, Box::Simple, "", 20, "regras, linha 2: razão"},
       {RunOutcome::NoTasks, Box::Warning, invalidLine, 10, "A linha de montagem não tem nenhum processo."},
       {RunOutcome::MissingColumns, Box::Warning, invalidLine, 11, ""},
       {RunOutcome::TooManyTasks, Box::Warning, invalidLine, 12, ""},
@@ -38,6 +40,7 @@ TEST(OutcomeNoticeTest, EachOutcomeIsShownOneWayEverywhere) {
     RunResult result;
     result.outcome = c.outcome;
     result.count = 3000000;
+    result.detail = "regras, linha 2: razão";
     const OutcomeNotice notice = NoticeOf(result);
     const int outcome = static_cast<int>(c.outcome);
     EXPECT_EQ(notice.box, c.box) << outcome;

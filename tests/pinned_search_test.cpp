@@ -170,36 +170,42 @@ std::optional<int> RulesMinimum(const ExactProblem& problem) {
   return std::nullopt;
 }
 
+// Random windows (stations 1 to 4), a pair together and a group apart.
+void AddRandomRules(ExactProblem& problem, std::mt19937& random) {
+  const auto n = static_cast<std::int32_t>(problem.times.size());
+  const auto task = [&] { return std::uniform_int_distribution<std::int32_t>(0, n - 1)(random); };
+  problem.firstStation.assign(static_cast<std::size_t>(n), -1);
+  problem.lastStation.assign(static_cast<std::size_t>(n), -1);
+  for (int k = std::uniform_int_distribution<int>(0, 2)(random); k > 0; --k) {
+    const auto t = static_cast<std::size_t>(task());
+    problem.firstStation[t] = std::uniform_int_distribution<std::int32_t>(0, 3)(random);
+    if (std::bernoulli_distribution(0.6)(random))
+      problem.lastStation[t] = problem.firstStation[t] + std::uniform_int_distribution<std::int32_t>(0, 2)(random);
+  }
+  if (std::bernoulli_distribution(0.5)(random)) {
+    const std::int32_t a = task(), b = task();
+    if (a != b) problem.together.push_back({a, b});
+  }
+  if (std::bernoulli_distribution(0.6)(random)) {
+    std::vector<std::int32_t> group{task(), task()};
+    if (std::bernoulli_distribution(0.4)(random)) group.push_back(task());
+    std::sort(group.begin(), group.end());
+    group.erase(std::unique(group.begin(), group.end()), group.end());
+    if (group.size() > 1) problem.apart.push_back(group);
+  }
+}
+
 // Random windows, groups together and groups apart on small random lines:
 // the exact method's count is the brute-force minimum, its assignment keeps
 // every rule, and rules that admit none are found so.
 TEST(PinnedSearchTest, MatchesBruteForceWithZoningRules) {
   std::mt19937 random(36);
   int unsatisfiable = 0, tighter = 0;
-  const auto task = [&](int n) { return std::uniform_int_distribution<std::int32_t>(0, n - 1)(random); };
   for (int round = 0; round < 8000 / testing::LongSuiteStride; ++round) {
     const int n = 2 + round % 7;
     ExactProblem problem = RandomProblem(random, n);
     const int free = static_cast<int>(SolveExactly(problem).stations.size());
-    problem.firstStation.assign(static_cast<std::size_t>(n), -1);
-    problem.lastStation.assign(static_cast<std::size_t>(n), -1);
-    for (int k = std::uniform_int_distribution<int>(0, 2)(random); k > 0; --k) {
-      const auto t = static_cast<std::size_t>(task(n));
-      problem.firstStation[t] = std::uniform_int_distribution<std::int32_t>(0, 3)(random);
-      if (std::bernoulli_distribution(0.6)(random))
-        problem.lastStation[t] = problem.firstStation[t] + std::uniform_int_distribution<std::int32_t>(0, 2)(random);
-    }
-    if (std::bernoulli_distribution(0.5)(random)) {
-      const std::int32_t a = task(n), b = task(n);
-      if (a != b) problem.together.push_back({a, b});
-    }
-    if (std::bernoulli_distribution(0.6)(random)) {
-      std::vector<std::int32_t> group{task(n), task(n)};
-      if (std::bernoulli_distribution(0.4)(random)) group.push_back(task(n));
-      std::sort(group.begin(), group.end());
-      group.erase(std::unique(group.begin(), group.end()), group.end());
-      if (group.size() > 1) problem.apart.push_back(group);
-    }
+    AddRandomRules(problem, random);
     const std::optional<int> minimum = RulesMinimum(problem);
     const std::string where = "round " + std::to_string(round);
     ExactLimits limits;
@@ -250,6 +256,42 @@ TEST(PinnedSearchTest, TheShortestCycleTimeKeepsThePins) {
     ++checked;
   }
   EXPECT_GT(checked, 100);
+}
+
+// The shortest cycle time under the same rules: no cycle time below it lets
+// the stations keep them (brute force), its assignment keeps them, and rules
+// that no cycle time lets the stations keep are found so.
+TEST(PinnedSearchTest, TheShortestCycleTimeKeepsTheZoningRules) {
+  std::mt19937 random(1217);
+  int checked = 0, unsatisfiable = 0;
+  for (int round = 0; round < 1500 / testing::LongSuiteStride; ++round) {
+    const int n = 2 + round % 7;
+    ExactProblem problem = RandomProblem(random, n);
+    AddRandomRules(problem, random);
+    const int stations = std::uniform_int_distribution<int>(1, 5)(random);
+    const CycleSearch search = ShortestCycle(problem, stations);
+    const std::string where = "round " + std::to_string(round);
+    problem.capacity = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{1});
+    const std::optional<int> atTotal = RulesMinimum(problem);
+    if (!atTotal || *atTotal > stations) {
+      EXPECT_TRUE(search.unsatisfiable) << where;
+      ++unsatisfiable;
+      continue;
+    }
+    ASSERT_FALSE(search.unsatisfiable) << where;
+    ASSERT_TRUE(search.proven) << where;
+    problem.capacity = search.cycle;
+    ASSERT_FALSE(AssignmentFault(problem, search.solution)) << where;
+    ASSERT_LE(static_cast<int>(search.solution.stations.size()), stations) << where;
+    if (search.cycle > 1) {  // cycle times are positive
+      problem.capacity = search.cycle - 1;
+      const std::optional<int> below = RulesMinimum(problem);
+      EXPECT_TRUE(!below || *below > stations) << where;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 500 / testing::LongSuiteStride);
+  EXPECT_GT(unsatisfiable, 50 / testing::LongSuiteStride);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ std::string OutcomeMessage(const RunResult& result) {
                                : "A busca parou antes de achar uma atribuição que mantenha os processos fixados (" +
                                      pins + ").";
     }
+    case RunOutcome::RulesInvalid:
+    case RunOutcome::RulesNotKept:
+      return result.detail;
     case RunOutcome::NoTasks:
       return "A linha de montagem não tem nenhum processo.";
     case RunOutcome::MissingColumns:
@@ -74,6 +77,8 @@ int ExitStatusOf(RunOutcome outcome) {
     case RunOutcome::ExactTimesUnsupported: return 8;
     case RunOutcome::OutOfMemory: return 9;
     case RunOutcome::PinsNotKept: return 18;
+    case RunOutcome::RulesInvalid: return 19;
+    case RunOutcome::RulesNotKept: return 20;
     case RunOutcome::NoTasks: return 10;
     case RunOutcome::MissingColumns: return 11;
     case RunOutcome::TooManyTasks: return 12;

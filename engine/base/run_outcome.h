@@ -8,6 +8,7 @@
 // the batch tool show each outcome as outcome_text.h decides.
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ enum class RunOutcome {
   ExactTimesUnsupported,   // the exact methods: a negative time, or more than six decimals
   OutOfMemory,             // count: the number of tasks of a line too large for the memory
   PinsNotKept,             // pins: the pinned tasks; count 1: no assignment keeps them, 0: none found before a stop
+  RulesInvalid,            // detail: the rules file, its line and the reason
+  RulesNotKept,            // detail: the message; count 1: no assignment keeps them, 0: none found
   // The line cannot be balanced:
   NoTasks,
   MissingColumns,       // line: the row with fewer than three TABs
@@ -44,6 +47,8 @@ struct RunResult {
   std::vector<std::int32_t> cycle;
   // PinsNotKept: each pinned task's number and station (from 1).
   std::vector<std::pair<std::int32_t, std::int32_t>> pins;
+  // RulesInvalid, RulesNotKept: the whole message.
+  std::string detail;
   // LineFileUnavailable, ColumnFilesUnavailable, ReportNotWritten: the file
   // (or the work directory) and why, when known.
   FileFailure failure;

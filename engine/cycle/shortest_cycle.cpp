@@ -61,6 +61,7 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
                           const std::function<void(const CycleProgress&)>& progress) {
   assert(stations >= 1);
   CycleSearch search;
+  search.stations = stations;
   const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});
   // No time limit: a deadline that never comes.
   const Clock::time_point deadline =
@@ -77,6 +78,24 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   // With pinned tasks they fit there too, unless the pins need more than M
   // stations or contradict precedence: then no cycle time fits.
   search.solution = SolveExactly(at, Quick(limits, stations));
+  // Under rules the quick probe's count proves nothing (tasks kept apart
+  // may fit into M stations that its first assignment exceeds): the whole
+  // search says whether M stations keep them.
+  if (problem.HasRules() && !problem.times.empty() &&
+      (search.solution.stations.empty() || static_cast<std::int64_t>(search.solution.stations.size()) > stations)) {
+    ExactLimits whole;
+    whole.stop = limits.stop;
+    if (limits.timeLimit) whole.timeLimit = std::chrono::duration<double>(deadline - Clock::now());
+    whole.memoryEntries = limits.memoryEntries;
+    whole.enoughStations = stations;
+    whole.start = limits.start;
+    search.solution = SolveExactly(at, whole);
+    if (!search.solution.stations.empty() && static_cast<std::int64_t>(search.solution.stations.size()) > stations) {
+      search.unsatisfiable = search.solution.lowerBound > stations;
+      search.solution = {};
+      return search;
+    }
+  }
   if (search.solution.stations.empty() && !problem.times.empty()) {
     search.unsatisfiable = search.solution.unsatisfiable;
     return search;

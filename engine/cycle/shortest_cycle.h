@@ -32,6 +32,7 @@ struct CycleSearch {
   std::int64_t lowerBound = 0;  // no cycle time below it fits M stations
   bool proven = false;          // cycle == lowerBound
   ExactSolution solution;       // at most M stations, none above `cycle`
+  std::int32_t stations = 0;    // M
   // With pinned tasks: no cycle time lets M stations keep them (`solution`
   // is then empty).
   bool unsatisfiable = false;

@@ -168,6 +168,33 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
   return std::nullopt;
 }
 
+IndexedRules IndexRules(const LineRules& rules, const RulesLine& line) {
+  std::unordered_map<std::int64_t, std::int32_t> indexOf;
+  for (std::size_t i = 0; i < line.numbers.size(); ++i) indexOf.emplace(line.numbers[i], static_cast<std::int32_t>(i));
+  const auto station = [](std::int64_t fromOne) {
+    constexpr std::int64_t Last = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(fromOne - 1, 0, Last));
+  };
+  IndexedRules indexed;
+  if (!rules.windows.empty()) {
+    indexed.firstStation.assign(line.numbers.size(), -1);
+    indexed.lastStation.assign(line.numbers.size(), -1);
+  }
+  for (const LineRules::Window& window : rules.windows) {
+    const auto i = static_cast<std::size_t>(indexOf.at(window.task));
+    indexed.firstStation[i] = std::max(indexed.firstStation[i], station(window.first));
+    const std::int32_t last = station(window.last);
+    indexed.lastStation[i] = indexed.lastStation[i] < 0 ? last : std::min(indexed.lastStation[i], last);
+  }
+  for (const auto& [groups, into] :
+       {std::pair{&rules.together, &indexed.together}, std::pair{&rules.apart, &indexed.apart}})
+    for (const LineRules::Group& group : *groups) {
+      std::vector<std::int32_t>& tasks = into->emplace_back();
+      for (const std::int64_t task : group.tasks) tasks.push_back(indexOf.at(task));
+    }
+  return indexed;
+}
+
 std::optional<std::string> BrokenRule(const LineRules& rules, const RulesLine& line,
                                       const std::vector<std::vector<std::int32_t>>& stations) {
   std::unordered_map<std::int64_t, std::int64_t> stationOf;  // by task number, from 1

@@ -31,6 +31,20 @@ struct RulesLine {
 // them exceeds it. nullopt when there is none.
 std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& line, std::int64_t cycle);
 
+// The rules by task index, for the methods, with stations from 0.
+struct IndexedRules {
+  // One entry per task: the first and the last station it may stand in
+  // (-1: no limit).
+  std::vector<std::int32_t> firstStation, lastStation;
+  std::vector<std::vector<std::int32_t>> together, apart;  // groups of task indices
+
+  bool Empty() const { return firstStation.empty() && together.empty() && apart.empty(); }
+};
+
+// `line`'s numbers must hold every task the rules name (RulesFault);
+// stations beyond the 32-bit range are taken as the last one it holds.
+IndexedRules IndexRules(const LineRules& rules, const RulesLine& line);
+
 // The text of a rule as written in the file ("juntos 3 7", "estacao 4 2 3").
 std::string RuleText(const LineRules::Group& group, bool together);
 std::string RuleText(const LineRules::Window& window);

@@ -101,7 +101,7 @@ void KeepExactSolution(const TaskTable& tasks, const ExactSolution& solution, Be
 }
 
 ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
-                           float cycleTime) {
+                           float cycleTime, const RulesOfLine* rules) {
   ExactLoad load;
   load.run.result = OutcomeOfSplit(split);
   if (!load.run.result.Completed()) return load;
@@ -113,6 +113,13 @@ ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, con
     return load;
   }
   load.problem = std::move(*problem);
+  if (rules) {
+    const RulesLine line = RulesLineOf(state.Tasks, load.problem.times);
+    load.run.result = CheckRules(*rules, line, load.problem.capacity);
+    if (!load.run.result.Completed()) return load;
+    ApplyRules(IndexRules(rules->rules, line), load.problem);
+    load.rulesFile = rules->file;
+  }
   work.DeleteColumnFiles();
   return load;
 }
@@ -126,7 +133,8 @@ void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const 
   run.report = StoreReport(work, state.Best, run.result);
 }
 
-StationsLoad LoadForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split) {
+StationsLoad LoadForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                             const RulesOfLine* rules) {
   StationsLoad load;
   load.run.result = OutcomeOfSplit(split);
   if (!load.run.result.Completed()) return load;
@@ -139,6 +147,13 @@ StationsLoad LoadForStations(BalancingState& state, const WorkDirectory& work, c
     return load;
   }
   load.scaled = std::move(*scaled);
+  if (rules) {
+    const RulesLine line = RulesLineOf(state.Tasks, load.scaled.problem.times);
+    load.run.result = CheckRules(*rules, line, 0);
+    if (!load.run.result.Completed()) return load;
+    ApplyRules(IndexRules(rules->rules, line), load.scaled.problem);
+    load.rulesFile = rules->file;
+  }
   work.DeleteColumnFiles();
   return load;
 }
@@ -159,12 +174,25 @@ CycleSearch SearchForStations(const StationsLoad& load, std::int32_t stations, c
 
 void StoreStationsSolution(BalancingState& state, const WorkDirectory& work, const StationsLoad& load,
                            const CycleSearch& search, ExactRun& run) {
+  if (!load.rulesFile.empty() && search.solution.stations.empty()) {
+    run.result = RulesNotKeptResult(load.rulesFile, search.unsatisfiable, search.stations);
+    return;
+  }
   KeepExactSolution(state.Tasks, search.solution, state.Best);
   run.stations = state.Best.BestStationCount;
   run.cycleTime = AsTime(search.cycle, load.scaled.scale);
   run.cycleLowerBound = AsTime(search.lowerBound, load.scaled.scale);
   run.proven = search.proven;
   run.report = StoreReport(work, state.Best, run.result);
+}
+
+void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const ExactLoad& load,
+                        const ExactSolution& solution, ExactRun& run) {
+  if (!load.rulesFile.empty() && solution.stations.empty()) {
+    run.result = RulesNotKeptResult(load.rulesFile, solution.unsatisfiable);
+    return;
+  }
+  StoreExactSolution(state, work, solution, run);
 }
 
 ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& work, const SplitResult& split,

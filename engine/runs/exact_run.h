@@ -13,6 +13,7 @@
 #include "balancing_run.h"
 #include "balancing_state.h"
 #include "exact_solver.h"
+#include "rules_run.h"
 #include "shortest_cycle.h"
 
 namespace balanceamento {
@@ -84,13 +85,15 @@ ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& wor
 struct ExactLoad {
   ExactRun run;  // not completed: the run ends here
   ExactProblem problem;
+  std::string rulesFile;  // the rules' file, when the line has rules
   const ExactProblem& Problem() const { return problem; }
 };
-// Loads the split line into the state's task table and makes the problem.
-// When it succeeds the column files have served and are deleted; after a
-// failure they stay, as after a failed run.
+// Loads the split line into the state's task table and makes the problem,
+// with the line's rules when given (checked against the line first:
+// RulesInvalid). When it succeeds the column files have served and are
+// deleted; after a failure they stay, as after a failed run.
 ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
-                           float cycleTime);
+                           float cycleTime, const RulesOfLine* rules = nullptr);
 // The shortest cycle time for `stations` stations on a line already split,
 // in three steps like the exact run's: the load (the same load and checks
 // as a run, with no cycle time to exceed; column files deleted once
@@ -100,16 +103,23 @@ ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, con
 struct StationsLoad {
   ExactRun run;  // not completed: the run ends here
   ScaledTimes scaled;
+  std::string rulesFile;  // the rules' file, when the line has rules
   const ExactProblem& Problem() const { return scaled.problem; }
 };
-StationsLoad LoadForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split);
+StationsLoad LoadForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                             const RulesOfLine* rules = nullptr);
 CycleSearch SearchForStations(const StationsLoad& load, std::int32_t stations, const ExactLimits& limits,
                               const std::function<void(float cycle, float lowerBound)>& progress = {});
 void StoreStationsSolution(BalancingState& state, const WorkDirectory& work, const StationsLoad& load,
                            const CycleSearch& search, ExactRun& run);
+// The same for the exact run's load (the rules' file, when any, names them
+// in RulesNotKept).
+void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const ExactLoad& load,
+                        const ExactSolution& solution, ExactRun& run);
 
 // Keeps the solution of the loaded line as the best solution and stores its
-// report in the results file (StoreReport).
+// report in the results file (StoreReport). On a line with rules, a search
+// that found no assignment ends in RulesNotKept and stores nothing.
 void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const ExactSolution& solution,
                         ExactRun& run);
 

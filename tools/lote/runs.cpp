@@ -13,6 +13,7 @@
 #include "parameters.h"
 #include "random.h"
 #include "report.h"
+#include "rules_run.h"
 #include "run_in_steps.h"
 
 namespace balanceamento::lote {
@@ -34,19 +35,32 @@ ExactLimits LimitsOf(const Arguments& arguments) {
   return limits;
 }
 
+// --restricoes: the rules, read before anything else; a file that cannot
+// be read or holds a line that is no rule fails the run.
+std::optional<int> ReadRules(const Arguments& arguments, std::optional<RulesOfLine>& rules) {
+  if (!arguments.rulesFile) return std::nullopt;
+  rules.emplace();
+  const RunResult read = ReadRulesFile(*arguments.rulesFile, *rules);
+  if (!read.Completed()) return FailRun(read);
+  return std::nullopt;
+}
+
+const RulesOfLine* RulesOf(const std::optional<RulesOfLine>& rules) { return rules ? &*rules : nullptr; }
+
 // --exato: the fewest stations for the cycle time.
-int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycleTime, Summary& summary) {
+int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycleTime, Summary& summary,
+               const std::optional<RulesOfLine>& rules) {
   auto state = std::make_unique<BalancingState>();
   std::vector<std::string> descriptions;
   const ExactRun run = RunInSteps<ExactLoad>(
       work, arguments.positional[0],
       [&](const SplitResult& split) {
         descriptions = split.descriptions;
-        return LoadExactProblem(*state, work, split, cycleTime);
+        return LoadExactProblem(*state, work, split, cycleTime, RulesOf(rules));
       },
       [&](const ExactLoad& load) { return SolveExactly(load.problem, LimitsOf(arguments)); },
-      [&](const ExactLoad&, const ExactSolution& found, ExactRun& stored) {
-        StoreExactSolution(*state, work, found, stored);
+      [&](const ExactLoad& load, const ExactSolution& found, ExactRun& stored) {
+        StoreExactSolution(*state, work, load, found, stored);
       });
   if (!run.result.Completed()) return FailRun(run.result);
   summary.found = std::to_string(run.stations);
@@ -74,6 +88,8 @@ int RunForStations(const Arguments& arguments, Summary& summary) {
   summary.parameter = *arguments.stations;
   const std::optional<std::int32_t> stations = ReadStations(*arguments.stations);
   if (!stations) return Fail(TextInvalidParameter, InvalidParameter);
+  std::optional<RulesOfLine> rules;
+  if (const std::optional<int> failed = ReadRules(arguments, rules)) return *failed;
   const WorkDirectory work = WorkDirectoryOf(arguments);
 
   auto state = std::make_unique<BalancingState>();
@@ -82,7 +98,7 @@ int RunForStations(const Arguments& arguments, Summary& summary) {
       work, arguments.positional[0],
       [&](const SplitResult& split) {
         descriptions = split.descriptions;
-        return LoadForStations(*state, work, split);
+        return LoadForStations(*state, work, split, RulesOf(rules));
       },
       [&](const StationsLoad& load) { return SearchForStations(load, *stations, LimitsOf(arguments)); },
       [&](const StationsLoad& load, const CycleSearch& found, ExactRun& stored) {
@@ -120,8 +136,10 @@ int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
   const float cycleTime = CycleTimeWithMargin(ConvertCycleTime(cycleText));
   const std::int32_t iterations = ConvertIterationCount(iterationsText);
 
+  std::optional<RulesOfLine> rules;
+  if (const std::optional<int> failed = ReadRules(arguments, rules)) return *failed;
   const WorkDirectory work = WorkDirectoryOf(arguments);
-  if (arguments.exact) return RunExactly(arguments, work, cycleTime, summary);
+  if (arguments.exact) return RunExactly(arguments, work, cycleTime, summary, rules);
 
   // Other runs on this work directory (windows, batch runs) wait while this
   // one holds it, and this one waits for them.
@@ -132,7 +150,8 @@ int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
   RandomGenerator random;
   if (arguments.seed) random.Seed(*arguments.seed);
   else random.SeedFromClock();
-  const BalancingRun run = BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
+  const BalancingRun run = rules ? BalanceSplitLineWithRules(*state, work, split, cycleTime, iterations, random, *rules)
+                                 : BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
   if (!run.result.Completed()) return FailRun(run.result);
   summary.found = std::to_string(state->Best.BestStationCount);
   KeepBalance(summary, *state, split.descriptions, NominalCycleTime(cycleTime),

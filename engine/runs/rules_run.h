@@ -1,0 +1,59 @@
+#pragma once
+
+// Runs on a line with rules: the rules file read, checked against the
+// loaded line and handed to the method; and the classic method's run under
+// rules (its construction in ruled_first_fit.h). A run without rules takes
+// none of these steps, so it stays exactly as it was.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "balancing_run.h"
+#include "balancing_state.h"
+#include "exact_problem.h"
+#include "line_rules.h"
+#include "random.h"
+#include "rules_check.h"
+
+namespace balanceamento {
+
+// A line's rules with the name of their file, as messages name it.
+struct RulesOfLine {
+  std::string file;
+  LineRules rules;
+};
+
+// Reads a rules file into `into`. LineFileUnavailable (with the file and
+// the reason) when it cannot be read, RulesInvalid when a line is not a
+// rule; otherwise completed.
+RunResult ReadRulesFile(const std::filesystem::path& file, RulesOfLine& into);
+
+// The loaded line as the rules see it, with its times in `times` (whole
+// units of the cycle time's scale, or zeros where there is no scale).
+RulesLine RulesLineOf(const TaskTable& tasks, std::vector<std::int64_t> times);
+
+// The rules against the line: RulesInvalid with the file, the rule's line
+// and the reason at the first fault (RulesFault; `cycle` 0 leaves out the
+// times), otherwise completed.
+RunResult CheckRules(const RulesOfLine& rules, const RulesLine& line, std::int64_t cycle);
+
+// Sets the problem's rules, by task index (the pins are left as they are).
+void ApplyRules(const IndexedRules& rules, ExactProblem& problem);
+
+// RulesNotKept for a run that found no assignment that keeps the rules of
+// `file`: `unsatisfiable` when none exists (with at most `stations`
+// stations when positive), else when the search stopped first.
+RunResult RulesNotKeptResult(const std::string& file, bool unsatisfiable, std::int32_t stations = 0);
+
+// The classic run on a line already split, under rules: the line loaded as
+// the classic run loads it, the rules checked against it, then the
+// iterations of the ruled construction, each one draw; the first balance
+// that keeps the rules is kept, and a later one replaces it only with
+// strictly fewer stations. When no iteration kept them: RulesNotKept, and
+// the results file is untouched. The caller holds the WorkLock.
+BalancingRun BalanceSplitLineWithRules(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
+                                       float cycleTime, std::int32_t iterationCount, DrawSource& draws,
+                                       const RulesOfLine& rules);
+
+}  // namespace balanceamento
