@@ -792,9 +792,8 @@ TEST_F(MovesTest, TabWalksThroughThePieces) {
   EXPECT_EQ(seen, (std::vector<std::int32_t>{3, 2, 1, 4, 5, -1}));
 }
 
-// Pins: pinned tasks stay in their stations in the exact method's runs, a
-// contradiction is said with the pins named, and the classic method says
-// once that it does not keep them.
+// Pins: pinned tasks stay in their stations in every method's runs, and a
+// contradiction is said with the pins named.
 TEST_F(MovesTest, PinnedTasksStayInTheirStationsInTheExactRuns) {
   // Task 1 moved to station 1 (above the cycle time) and pinned there with 3.
   chart()->SelectTask(1);
@@ -844,13 +843,57 @@ TEST_F(MovesTest, PinnedTasksStayInTheirStationsInTheExactRuns) {
   EXPECT_EQ(results.Analise->StaticTextEstado->text(), "Menor tempo de ciclo provado: 11.0000 (2 estações).");
   EXPECT_EQ(Shown().rfind("Estacao 1:\n\tProcesso 1\t", 0), 0u);
 
-  // The classic method places every task itself, and says so once.
+  // The classic method keeps it too: 1 opens station 1.
   results.Analise->ComboMetodo->setCurrentIndex(0);
   Run("exemplo.txt");
-  EXPECT_EQ(results.Analise->StaticTextEstado->text(),
-            "Método clássico: 2 estações. O método clássico não mantém os processos fixados.");
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(results.Analise->StaticTextEstado->text(), "Método clássico: 3 estações.");
+  EXPECT_EQ(Shown().rfind("Estacao 1:\n\tProcesso 1\t", 0), 0u) << Shown();
+}
+
+// The rules beside the line file: every method keeps them, the panel
+// counts them, a move that would break one is refused with the rule named,
+// and a rules file with a fault stops the run with the file, the line and
+// the reason, keeping the balance shown.
+TEST_F(MovesTest, TheRulesBesideTheLineFileAreKept) {
+  EXPECT_FALSE(results.Analise->findChild<QLabel*>(QStringLiteral("RotuloRegras"))->isVisibleTo(results.Analise));
+  WriteFile(lines / "exemplo.txt.restricoes", "# zona\nseparados 1 3\nestacao 5 2\n");
   Run("exemplo.txt");
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
   EXPECT_EQ(results.Analise->StaticTextEstado->text(), "Método clássico: 2 estações.");
+  EXPECT_EQ(results.Analise->FigureText("Regras"), "2 regras, mantidas");
+  EXPECT_TRUE(results.Analise->findChild<QLabel*>(QStringLiteral("RotuloRegras"))->isVisibleTo(results.Analise));
+  // 3 opens station 1, 1 may not join it, and 5 is due in station 2.
+  EXPECT_EQ(Shown(), "Estacao 1:\n\tProcesso 3\tTempo = 6.0000\n\tProcesso 2\tTempo = 4.0000\n"
+                     "\t\t\tTempo da estacao = 10.0000\n\nEstacao 2:\n\tProcesso 5\tTempo = 2.0000\n"
+                     "\tProcesso 1\tTempo = 5.0000\n\tProcesso 4\tTempo = 3.0000\n"
+                     "\t\t\tTempo da estacao = 10.0000\n\n");
+
+  const std::string kept = Shown();
+  chart()->SelectTask(1);
+  QTest::keyClick(chart(), Qt::Key_Left, Qt::ControlModifier);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "O processo 1 não pode ir para essa estação: a regra da linha 2 (separados 1 3) não seria mantida.");
+  EXPECT_EQ(Shown(), kept);
+
+  results.Analise->ComboMetodo->setCurrentIndex(1);
+  results.BitBalancear->click();
+  QSignalSpy finished(results.Analise, &ui::TAnalysis::SearchFinished);
+  ASSERT_TRUE(finished.wait(60000));
+  EXPECT_EQ(results.Analise->StaticTextEstado->text(), "Mínimo provado: 2 estações.");
+  EXPECT_EQ(results.Analise->FigureText("Regras"), "2 regras, mantidas");
+
+  const std::string exact = Shown();
+  results.Analise->ComboMetodo->setCurrentIndex(0);
+  WriteFile(lines / "exemplo.txt.restricoes", "juntos 1 9\n");
+  Run("exemplo.txt");
+  WriteFile(lines / "exemplo.txt.restricoes", "\njunto 1 2\n");
+  Run("exemplo.txt");
+  ASSERT_EQ(messages.shown.size(), 3u);
+  EXPECT_EQ(messages.shown[1].text, "exemplo.txt.restricoes, linha 1: o processo 9 não existe na linha.");
+  EXPECT_EQ(messages.shown[2].text.left(33), "exemplo.txt.restricoes, linha 2: ");
+  EXPECT_EQ(Shown(), exact);
 }
 
 // The balance shown, adjusted by hand, as a PDF report (read back with

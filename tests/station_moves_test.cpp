@@ -146,5 +146,39 @@ TEST(StationMovesTest, HistoryWalksBackAndForthThroughTheMoves) {
   EXPECT_EQ(balance.StationOf(9), -1);
 }
 
+// With rules, a move that would break one is refused and names it; a move
+// that keeps them is made. A station emptied by a move goes, so the later
+// stations move up, and a window can refuse that too.
+TEST(StationMovesTest, MovesKeepTheRules) {
+  const TaskTable tasks = MoveLine();
+  LineRules rules;
+  rules.together.push_back({{1, 3}, 2});
+  rules.apart.push_back({{4, 5}, 3});
+  rules.windows.push_back({5, 3, 3, 4});
+  AdjustedBalance balance(tasks, BalanceOf({{1, 3}, {2, 4}, {5}}, tasks), rules);
+  struct Case {
+    std::int32_t task, to;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {3, 1, "O processo 3 não pode ir para essa estação: a regra da linha 2 (juntos 1 3) não seria mantida."},
+      {4, 2, "O processo 4 não pode ir para essa estação: a regra da linha 3 (separados 4 5) não seria mantida."},
+      {5, 0, "O processo 5 não pode ir para essa estação: a regra da linha 4 (estacao 5 3) não seria mantida."},
+  };
+  for (const Case& c : cases) {
+    const MoveResult result = balance.Move(c.task, c.to);
+    ASSERT_EQ(result.kind, MoveResult::Kind::Refused) << c.task;
+    EXPECT_EQ(RefusalMessage(c.task, result), c.refusal);
+  }
+  EXPECT_EQ(balance.MoveCount(), 0);
+  ASSERT_EQ(balance.Move(4, 3).kind, MoveResult::Kind::Moved);
+  EXPECT_EQ(TasksByStation(balance.Current()), (StationTasks{{1, 3}, {2}, {5}, {4}}));
+  // Station 2 emptied would go, and 5 would stand in station 2.
+  const MoveResult emptied = balance.Move(2, 0);
+  EXPECT_EQ(RefusalMessage(2, emptied),
+            "O processo 2 não pode ir para essa estação: a regra da linha 4 (estacao 5 3) não seria mantida.");
+  EXPECT_EQ(balance.MoveCount(), 1);
+}
+
 }  // namespace
 }  // namespace balanceamento

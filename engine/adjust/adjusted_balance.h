@@ -9,16 +9,20 @@
 #include <vector>
 
 #include "balancing_state.h"
+#include "line_rules.h"
+#include "rules_check.h"
 #include "station_moves.h"
 
 namespace balanceamento {
 
 class AdjustedBalance {
  public:
-  // `tasks` is the line that `start` balances; both are copied.
-  AdjustedBalance(const TaskTable& tasks, const BestSolution& start);
+  // `tasks` is the line that `start` balances; both are copied. `rules`:
+  // the line's rules, which `start` keeps and every move must keep.
+  AdjustedBalance(const TaskTable& tasks, const BestSolution& start, LineRules rules = {});
 
-  // MoveTask on the current balance; a move that is made becomes the last step.
+  // MoveTask on the current balance, refused when it would break a rule; a
+  // move that is made becomes the last step.
   MoveResult Move(std::int32_t task, std::int32_t toStation);
   // False when there is nothing to undo or redo.
   bool Undo();
@@ -38,6 +42,8 @@ class AdjustedBalance {
 
  private:
   TaskTable tasks_;
+  LineRules rules_;
+  RulesLine line_;  // the line as the rules see it, when there are rules
   std::vector<BestSolution> steps_;
   std::size_t current_ = 0;
 };

@@ -19,12 +19,13 @@ struct MoveResult {
   enum class Kind {
     Moved,
     Unchanged,    // already there
-    Refused,      // precedence forbids it: `blocking` names the task in the way
+    Refused,      // precedence forbids it (`blocking` names the task in the way), or a rule (`brokenRule`)
     UnknownTask,  // no station holds the task, or no such station
   };
   Kind kind = Kind::Unchanged;
   std::int32_t blocking = 0;        // the predecessor or successor in the way
   bool blockedBySuccessor = false;  // true: `blocking` is a successor
+  std::string brokenRule;           // "a regra da linha N (TEXT)" that the move would break
 };
 
 // Moves `task` (a task number) to station `to` (from 0; the number of
@@ -39,7 +40,8 @@ MoveResult MoveTask(const TaskTable& tasks, BestSolution& best, std::int32_t tas
 // the cycle time.
 std::vector<std::int32_t> OverloadedStations(const BestSolution& best, float cycleTime);
 
-// The refusal of a move as the windows show it, naming both tasks.
+// The refusal of a move as the windows show it, naming both tasks, or the
+// rule it would break.
 std::string RefusalMessage(std::int32_t task, const MoveResult& result);
 
 }  // namespace balanceamento

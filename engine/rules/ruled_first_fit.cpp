@@ -69,8 +69,14 @@ RuledFirstFit::RuledFirstFit(RuledLine line) : line_(std::move(line)) {
     for (const std::int32_t a : group)
       for (const std::int32_t b : group)
         if (pieceOf[At(a)] != pieceOf[At(b)]) pieces_[At(pieceOf[At(a)])].apart.push_back(pieceOf[At(b)]);
-  for (std::size_t p = 0; p < pieces_.size(); ++p)
-    if (pieces_[p].predecessors == 0 && pieces_[p].first == 0) starts_.push_back(static_cast<std::int32_t>(p));
+  // The pieces that must stand in the first station open it, when there
+  // are any: another first piece could leave them no room.
+  for (const bool dueOnly : {true, false}) {
+    for (std::size_t p = 0; p < pieces_.size(); ++p)
+      if (pieces_[p].predecessors == 0 && pieces_[p].first == 0 && (!dueOnly || pieces_[p].last == 0))
+        starts_.push_back(static_cast<std::int32_t>(p));
+    if (!starts_.empty()) break;
+  }
 }
 
 std::vector<std::vector<std::int32_t>> RuledFirstFit::Build(float cycleTime, std::int32_t entry) const {

@@ -11,7 +11,9 @@
 // station being filled (their own window, or a successor's) are tried
 // first, then the others in table order, each one that fits entering at
 // once, as in the classic construction. The first piece of the first
-// station is entry (draw mod count) of the pieces that may open it.
+// station is entry (draw mod count) of the pieces that may open it: those
+// due in the first station, or when there are none, any that may stand
+// there.
 //
 // A construction that leaves behind a piece whose window has ended keeps no
 // balance: it fails, and the run draws again.

@@ -8,19 +8,23 @@
 
 namespace balanceamento {
 
-ExactJob::ExactJob(WorkDirectory work, std::filesystem::path lineFile, float cycleTime, Pins pins)
+ExactJob::ExactJob(WorkDirectory work, std::filesystem::path lineFile, float cycleTime, Pins pins,
+                   std::optional<RulesOfLine> rules)
     : work_(std::move(work)),
       lineFile_(std::move(lineFile)),
       cycleTime_(cycleTime),
       pins_(std::move(pins)),
+      rules_(std::move(rules)),
       thread_([this](std::stop_token stop) { Work(std::move(stop)); }) {}
 
-ExactJob::ExactJob(WorkDirectory work, std::filesystem::path lineFile, Stations stations, Pins pins)
+ExactJob::ExactJob(WorkDirectory work, std::filesystem::path lineFile, Stations stations, Pins pins,
+                   std::optional<RulesOfLine> rules)
     : work_(std::move(work)),
       lineFile_(std::move(lineFile)),
       cycleTime_(0),
       stations_(stations.count),
       pins_(std::move(pins)),
+      rules_(std::move(rules)),
       thread_([this](std::stop_token stop) { Work(std::move(stop)); }) {}
 
 ExactJob::~ExactJob() {
@@ -63,7 +67,7 @@ ExactRun ExactJob::ForStations(std::stop_token stop) {
       work_, lineFile_,
       [this](const SplitResult& split) {
         descriptions_ = split.descriptions;
-        StationsLoad load = LoadForStations(*state_, work_, split);
+        StationsLoad load = LoadForStations(*state_, work_, split, rules_ ? &*rules_ : nullptr);
         if (load.run.result.Completed()) pinsStart_ = PinTasks(state_->Tasks, pins_, load.scaled.problem);
         return load;
       },
@@ -75,7 +79,7 @@ ExactRun ExactJob::ForStations(std::stop_token stop) {
         });
       },
       [this](const StationsLoad& load, const CycleSearch& found, ExactRun& run) {
-        if (found.solution.stations.empty() && !load.Problem().times.empty())
+        if (found.solution.stations.empty() && !load.Problem().times.empty() && load.rulesKept.empty())
           run.result = PinsNotKeptResult(state_->Tasks, load.Problem(), found.unsatisfiable);
         else StoreStationsSolution(*state_, work_, load, found, run);
       },
@@ -87,7 +91,7 @@ ExactRun ExactJob::Exactly(std::stop_token stop) {
       work_, lineFile_,
       [this](const SplitResult& split) {
         descriptions_ = split.descriptions;
-        ExactLoad load = LoadExactProblem(*state_, work_, split, cycleTime_);
+        ExactLoad load = LoadExactProblem(*state_, work_, split, cycleTime_, rules_ ? &*rules_ : nullptr);
         if (load.run.result.Completed()) pinsStart_ = PinTasks(state_->Tasks, pins_, load.problem);
         return load;
       },
@@ -101,9 +105,9 @@ ExactRun ExactJob::Exactly(std::stop_token stop) {
         return SolveExactly(load.problem, limits);
       },
       [this](const ExactLoad& load, const ExactSolution& found, ExactRun& run) {
-        if (found.stations.empty() && !load.problem.times.empty())
+        if (found.stations.empty() && !load.problem.times.empty() && load.rulesKept.empty())
           run.result = PinsNotKeptResult(state_->Tasks, load.problem, found.unsatisfiable);
-        else StoreExactSolution(*state_, work_, found, run);
+        else StoreExactSolution(*state_, work_, load, found, run);
       },
       &abandoned_);
 }

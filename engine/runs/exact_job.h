@@ -27,14 +27,17 @@ class ExactJob {
  public:
   // Starts the run of the line file (a line file or an ".IN2" file) at the
   // cycle time (the user's value plus the margin), with no time limit.
-  // `pins` keeps tasks in their stations (nothing when empty).
-  ExactJob(WorkDirectory work, std::filesystem::path lineFile, float cycleTime, Pins pins = {});
+  // `pins` keeps tasks in their stations (nothing when empty); `rules`, the
+  // line's rules, when it has any.
+  ExactJob(WorkDirectory work, std::filesystem::path lineFile, float cycleTime, Pins pins = {},
+           std::optional<RulesOfLine> rules = std::nullopt);
   // Starts the search for the shortest cycle time with `stations` stations
   // (at least 1) instead.
   struct Stations {
     std::int32_t count = 1;
   };
-  ExactJob(WorkDirectory work, std::filesystem::path lineFile, Stations stations, Pins pins = {});
+  ExactJob(WorkDirectory work, std::filesystem::path lineFile, Stations stations, Pins pins = {},
+           std::optional<RulesOfLine> rules = std::nullopt);
   // Abandons a run still going (see Abandon) and waits for its thread.
   ~ExactJob();
   ExactJob(const ExactJob&) = delete;
@@ -78,6 +81,7 @@ class ExactJob {
   const float cycleTime_;
   const std::int32_t stations_ = 0;  // > 0: the shortest cycle time for so many stations
   const Pins pins_;
+  const std::optional<RulesOfLine> rules_;
   std::vector<std::vector<std::int32_t>> pinsStart_;  // the pins' balance, by row once loaded
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::unique_ptr<BalancingState> state_ = std::make_unique<BalancingState>();

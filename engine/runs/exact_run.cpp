@@ -118,7 +118,7 @@ ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, con
     load.run.result = CheckRules(*rules, line, load.problem.capacity);
     if (!load.run.result.Completed()) return load;
     ApplyRules(IndexRules(rules->rules, line), load.problem);
-    load.rulesFile = rules->file;
+    load.rulesKept = rules->What();
   }
   work.DeleteColumnFiles();
   return load;
@@ -152,7 +152,7 @@ StationsLoad LoadForStations(BalancingState& state, const WorkDirectory& work, c
     load.run.result = CheckRules(*rules, line, 0);
     if (!load.run.result.Completed()) return load;
     ApplyRules(IndexRules(rules->rules, line), load.scaled.problem);
-    load.rulesFile = rules->file;
+    load.rulesKept = rules->What();
   }
   work.DeleteColumnFiles();
   return load;
@@ -174,8 +174,8 @@ CycleSearch SearchForStations(const StationsLoad& load, std::int32_t stations, c
 
 void StoreStationsSolution(BalancingState& state, const WorkDirectory& work, const StationsLoad& load,
                            const CycleSearch& search, ExactRun& run) {
-  if (!load.rulesFile.empty() && search.solution.stations.empty()) {
-    run.result = RulesNotKeptResult(load.rulesFile, search.unsatisfiable, search.stations);
+  if (!load.rulesKept.empty() && search.solution.stations.empty()) {
+    run.result = RulesNotKeptResult(load.rulesKept, search.unsatisfiable, search.stations);
     return;
   }
   KeepExactSolution(state.Tasks, search.solution, state.Best);
@@ -188,8 +188,8 @@ void StoreStationsSolution(BalancingState& state, const WorkDirectory& work, con
 
 void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const ExactLoad& load,
                         const ExactSolution& solution, ExactRun& run) {
-  if (!load.rulesFile.empty() && solution.stations.empty()) {
-    run.result = RulesNotKeptResult(load.rulesFile, solution.unsatisfiable);
+  if (!load.rulesKept.empty() && solution.stations.empty()) {
+    run.result = RulesNotKeptResult(load.rulesKept, solution.unsatisfiable);
     return;
   }
   StoreExactSolution(state, work, solution, run);

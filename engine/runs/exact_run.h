@@ -85,7 +85,7 @@ ExactRun BalanceSplitLineExactly(BalancingState& state, const WorkDirectory& wor
 struct ExactLoad {
   ExactRun run;  // not completed: the run ends here
   ExactProblem problem;
-  std::string rulesFile;  // the rules' file, when the line has rules
+  std::string rulesKept;  // what the rules are (RulesOfLine::What), when the line has rules
   const ExactProblem& Problem() const { return problem; }
 };
 // Loads the split line into the state's task table and makes the problem,
@@ -103,7 +103,7 @@ ExactLoad LoadExactProblem(BalancingState& state, const WorkDirectory& work, con
 struct StationsLoad {
   ExactRun run;  // not completed: the run ends here
   ScaledTimes scaled;
-  std::string rulesFile;  // the rules' file, when the line has rules
+  std::string rulesKept;  // what the rules are (RulesOfLine::What), when the line has rules
   const ExactProblem& Problem() const { return scaled.problem; }
 };
 StationsLoad LoadForStations(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
@@ -112,8 +112,8 @@ CycleSearch SearchForStations(const StationsLoad& load, std::int32_t stations, c
                               const std::function<void(float cycle, float lowerBound)>& progress = {});
 void StoreStationsSolution(BalancingState& state, const WorkDirectory& work, const StationsLoad& load,
                            const CycleSearch& search, ExactRun& run);
-// The same for the exact run's load (the rules' file, when any, names them
-// in RulesNotKept).
+// The same for the exact run's load (on a line with rules, RulesNotKept
+// names them).
 void StoreExactSolution(BalancingState& state, const WorkDirectory& work, const ExactLoad& load,
                         const ExactSolution& solution, ExactRun& run);
 

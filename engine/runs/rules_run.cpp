@@ -56,7 +56,12 @@ void ApplyRules(const IndexedRules& rules, ExactProblem& problem) {
   problem.apart = rules.apart;
 }
 
-RunResult RulesNotKeptResult(const std::string& file, bool unsatisfiable, std::int32_t stations) {
+std::string RulesOfLine::What() const {
+  if (file.empty()) return "os processos fixados";
+  return std::string("as restrições da linha (") + file + ")" + (withPins ? " e os processos fixados" : "");
+}
+
+RunResult RulesNotKeptResult(const std::string& what, bool unsatisfiable, std::int32_t stations) {
   RunResult result;
   result.outcome = RunOutcome::RulesNotKept;
   result.count = unsatisfiable ? 1 : 0;
@@ -64,10 +69,9 @@ RunResult RulesNotKeptResult(const std::string& file, bool unsatisfiable, std::i
     result.detail = std::string("Nenhuma atribuição") +
                     (stations > 0 ? " em " + std::to_string(stations) + (stations == 1 ? " estação" : " estações")
                                   : std::string()) +
-                    " mantém as restrições da linha (" + file + ").";
+                    " mantém " + what + ".";
   else
-    result.detail = std::string("A busca parou antes de achar uma atribuição que mantenha as restrições ") +
-                    "da linha (" + file + ").";
+    result.detail = std::string("A busca parou antes de achar uma atribuição que mantenha ") + what + ".";
   return result;
 }
 
@@ -117,11 +121,10 @@ BalancingRun BalanceSplitLineWithRules(BalancingState& state, const WorkDirector
       }
     }
     if (!best) {
-      run.result = RulesNotKeptResult(rules.file, false);
+      run.result = RulesNotKeptResult(rules.What(), false);
       run.result.detail = std::string("O método clássico não achou, em ") + std::to_string(iterations) +
-                          (iterations == 1 ? " iteração" : " iterações") +
-                          ", uma atribuição que mantenha as restrições da linha (" + rules.file +
-                          "). O método exato procura uma e diz se não há nenhuma.";
+                          (iterations == 1 ? " iteração" : " iterações") + ", uma atribuição que mantenha " +
+                          rules.What() + ". O método exato procura uma e diz se não há nenhuma.";
       return run;
     }
     ExactSolution solution;

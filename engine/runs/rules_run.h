@@ -18,10 +18,17 @@
 
 namespace balanceamento {
 
-// A line's rules with the name of their file, as messages name it.
+// A line's rules with the name of their file, as messages name it. The
+// windows add the tasks pinned to their stations as "estacao" rules of
+// line 0 (`withPins`); without a rules file, `file` is empty.
 struct RulesOfLine {
   std::string file;
   LineRules rules;
+  bool withPins = false;
+
+  // What a run that found no assignment could not keep, as its message
+  // says it: "as restrições da linha (FILE)", "os processos fixados", or both.
+  std::string What() const;
 };
 
 // Reads a rules file into `into`. LineFileUnavailable (with the file and
@@ -41,10 +48,10 @@ RunResult CheckRules(const RulesOfLine& rules, const RulesLine& line, std::int64
 // Sets the problem's rules, by task index (the pins are left as they are).
 void ApplyRules(const IndexedRules& rules, ExactProblem& problem);
 
-// RulesNotKept for a run that found no assignment that keeps the rules of
-// `file`: `unsatisfiable` when none exists (with at most `stations`
-// stations when positive), else when the search stopped first.
-RunResult RulesNotKeptResult(const std::string& file, bool unsatisfiable, std::int32_t stations = 0);
+// RulesNotKept for a run that found no assignment that keeps `what`
+// (RulesOfLine::What): `unsatisfiable` when none exists (with at most
+// `stations` stations when positive), else when the search stopped first.
+RunResult RulesNotKeptResult(const std::string& what, bool unsatisfiable, std::int32_t stations = 0);
 
 // The classic run on a line already split, under rules: the line loaded as
 // the classic run loads it, the rules checked against it, then the

@@ -33,6 +33,9 @@ const FigureRow FigureRows[] = {
     {"Takt", "Tempo takt (demanda):",
      "O tempo disponível por dia dividido pela demanda por dia, de \"Tempo de ciclo pela demanda…\".\n"
      "A linha atende a demanda quando a estação mais carregada não passa dele."},
+    {"Regras", "Restrições da linha:",
+     "As regras do arquivo NOME.restricoes ao lado da linha (juntos, separados, estacao).\n"
+     "Todos os métodos e os movimentos à mão as mantêm."},
     {"Minimo", "Mínimo teórico:", "⌈Σt / c⌉: nenhuma solução tem menos estações que isto."},
     {"Limite", "Limite inferior provado:",
      "O método exato provou que nenhuma solução tem menos estações que isto.\n"
@@ -257,6 +260,14 @@ void TAnalysis::SetTakt(std::optional<double> takt) {
   findChild<QLabel*>(QStringLiteral("RotuloTakt"))->setVisible(takt.has_value());
 }
 
+void TAnalysis::SetRules(std::optional<std::size_t> count) {
+  values_["Regras"]->setText(!count ? QString()
+                             : *count == 1 ? QStringLiteral("1 regra, mantida")
+                                           : QStringLiteral("%1 regras, mantidas").arg(*count));
+  values_["Regras"]->setVisible(count.has_value());
+  findChild<QLabel*>(QStringLiteral("RotuloRegras"))->setVisible(count.has_value());
+}
+
 void TAnalysis::ShowAboveCycle(bool shown) {
   values_["Acima"]->setVisible(shown);
   findChild<QLabel*>(QStringLiteral("RotuloAcima"))->setVisible(shown);
@@ -266,6 +277,7 @@ void TAnalysis::ClearResult() {
   for (QLabel* value : values_)
     if (value != values_["Takt"]) value->clear();
   ShowAboveCycle(false);
+  SetRules(std::nullopt);
   ChartEstacoes->Clear();
   StaticTextEstado->clear();
   StaticTextOrigem->clear();

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -71,13 +72,16 @@ class TAnalysis : public QWidget {
   void SetOrigin(const QString& text);
   // The takt time shown beside the cycle time, or none (the row hides).
   void SetTakt(std::optional<double> takt);
+  // The number of the line's rules, which the balance shown keeps, or none
+  // (the row hides).
+  void SetRules(std::optional<std::size_t> count);
   // Whether "Desfazer" and "Refazer" have a move to take back or make again.
   void SetHistory(bool canUndo, bool canRedo);
   // While a search runs, only "Cancelar" can be used here.
   void SetSearching(bool searching);
   // The shown value of a figure, by its key ("Soma", "Ciclo", "Minimo",
   // "Limite", "Estacoes", "Eficiencia", "Atraso", "Ocioso", "Maxima",
-  // "Suavidade", "Acima", "Takt").
+  // "Suavidade", "Acima", "Takt", "Regras").
   QString FigureText(const QString& key) const;
 
   void BitSalvarGraficoClick();

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <unordered_map>
 
 #include "Analise.h"
@@ -166,7 +167,6 @@ void TResults::hideEvent(QHideEvent* event) {
   pins_.clear();
   pinnedFile_.clear();
   Analise->ChartEstacoes->SetPinned({});
-  classicPinsSaid_ = false;
   Analise->hide();
   QDialog::hideEvent(event);
 }
@@ -199,6 +199,21 @@ void TResults::BitBalancearClick() {
     pinnedFile_ = runFile_;
     Analise->ChartEstacoes->SetPinned({});
   }
+  // The line's rules, beside it; a rules file that cannot be read or holds
+  // a line that is no rule stops the run before anything is balanced.
+  runRules_.reset();
+  const std::filesystem::path rulesFile = RulesFileName(runFile_.toStdString());
+  std::error_code error;
+  if (std::filesystem::exists(rulesFile, error)) {
+    RulesOfLine rules;
+    const RunResult read = ReadRulesFile(rulesFile, rules);
+    if (!read.Completed()) {
+      ShowFailure(read);
+      return;
+    }
+    if (!rules.rules.Empty()) runRules_ = std::move(rules);
+  }
+  if (runRules_) runRules_->withPins = !pins_.isEmpty();
   switch (Analise->ChosenMethod()) {
     case TAnalysis::Method::Classic: RunClassic(); break;
     case TAnalysis::Method::Exact: StartExactRun(); break;
@@ -212,7 +227,8 @@ void TResults::ShowFailure(const RunResult& result) {
   // it. When a work file could not be read or the report could not be
   // written, the last report stays.
   const bool keepsReport = outcome == RunOutcome::ColumnFilesUnavailable ||
-                           outcome == RunOutcome::ReportNotWritten || outcome == RunOutcome::PinsNotKept;
+                           outcome == RunOutcome::ReportNotWritten || outcome == RunOutcome::PinsNotKept ||
+                           outcome == RunOutcome::RulesInvalid || outcome == RunOutcome::RulesNotKept;
   if (!keepsReport) {
     MemoResultado->clear();
     Analise->ClearResult();
@@ -235,7 +251,8 @@ void TResults::ShowRun(const BalancingState& state, const std::vector<std::strin
     descriptionsByTask_.insert(state.Tasks.TaskNumbers[row], description);
     descriptions_.push_back(description.toStdString());
   }
-  adjusted_ = std::make_unique<AdjustedBalance>(state.Tasks, state.Best);
+  shownRules_ = runRules_ ? runRules_->rules : LineRules{};
+  adjusted_ = std::make_unique<AdjustedBalance>(state.Tasks, state.Best, shownRules_);
   // The takt time stands beside the cycle time it gave; a run at another
   // cycle time drops it.
   if (takt_ && CycleTime != taktCycle_) {
@@ -258,6 +275,7 @@ void TResults::ShowRun(const BalancingState& state, const std::vector<std::strin
 void TResults::ShowFigures(const TaskTable& tasks, const BestSolution& best,
                            const std::vector<std::int32_t>& overloaded) {
   Analise->ShowResult(FiguresOf(best, shownCycle_), descriptionsByTask_, provenLowerBound_, overloaded);
+  Analise->SetRules(shownRules_.Empty() ? std::nullopt : std::optional<std::size_t>(shownRules_.Count()));
   lastGraph_ = std::make_unique<LineGraph>(GraphOfTable(tasks, descriptions_));
   ColourByStations(*lastGraph_, best);
   FollowPins();
@@ -266,6 +284,14 @@ void TResults::ShowFigures(const TaskTable& tasks, const BestSolution& best,
 void TResults::FollowPins() {
   if (!adjusted_) return;
   for (auto pin = pins_.begin(); pin != pins_.end(); ++pin) pin.value() = adjusted_->StationOf(pin.key());
+}
+
+RulesOfLine TResults::RulesWithPins() const {
+  RulesOfLine rules = runRules_ ? *runRules_ : RulesOfLine{};
+  for (auto pin = pins_.cbegin(); pin != pins_.cend(); ++pin)
+    if (pin.value() >= 0) rules.rules.windows.push_back({pin.key(), pin.value() + 1, pin.value() + 1, 0});
+  rules.withPins = !pins_.isEmpty();
+  return rules;
 }
 
 Pins TResults::PinsForRun() {
@@ -478,7 +504,12 @@ void TResults::RunClassic() {
     const BusyCursor busy;
     if (lock->Held()) {
       SplitResult split = SplitLineOrIn2File(work_, Browser->SelectedFilePath().toStdString());
-      run = BalanceSplitLine(state_, work_, split, CycleTime, IterationCount, random_);
+      // With rules or pins, the first fit that keeps them; without, the
+      // classic run as it always was.
+      const RulesOfLine rules = RulesWithPins();
+      run = rules.rules.Empty() ? BalanceSplitLine(state_, work_, split, CycleTime, IterationCount, random_)
+                                : BalanceSplitLineWithRules(state_, work_, split, CycleTime, IterationCount, random_,
+                                                            rules);
       descriptions = std::move(split.descriptions);
       if (run.result.Completed()) report = ReadTextFile(work_.ResultsFile());
     } else {
@@ -496,23 +527,19 @@ void TResults::RunClassic() {
   }
   MemoResultado->setPlainText(QString::fromUtf8(*report));
   ResultAvailable = 1;
-  QString result = QStringLiteral("Método clássico: %1 estações.").arg(state_.Best.BestStationCount);
-  if (!pins_.isEmpty() && !classicPinsSaid_) {
-    // It is the classic method: it places every task itself.
-    result += QStringLiteral(" O método clássico não mantém os processos fixados.");
-    classicPinsSaid_ = true;
-  }
+  const QString result = QStringLiteral("Método clássico: %1 estações.").arg(state_.Best.BestStationCount);
   ShowRun(state_, descriptions, NominalCycleTime(CycleTime), CycleTime, std::nullopt, result,
           QStringLiteral("método clássico"));
 }
 
 void TResults::StartExactRun() {
-  BeginSearch(std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(), CycleTime, PinsForRun()));
+  BeginSearch(
+      std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(), CycleTime, PinsForRun(), runRules_));
 }
 
 void TResults::StartCycleRun() {
   BeginSearch(std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(),
-                                         ExactJob::Stations{Analise->StationCount()}, PinsForRun()));
+                                         ExactJob::Stations{Analise->StationCount()}, PinsForRun(), runRules_));
 }
 
 void TResults::BeginSearch(std::unique_ptr<ExactJob> job) {

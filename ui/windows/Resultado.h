@@ -16,6 +16,7 @@
 
 #include "exact_run.h"
 #include "messages.h"
+#include "rules_run.h"
 #include "work_directory.h"
 
 class QComboBox;
@@ -175,9 +176,14 @@ class TResults : public QDialog {
   // the line file `pinnedFile_`; kept while the window is open.
   QHash<std::int32_t, std::int32_t> pins_;
   QString pinnedFile_;
-  QString runFile_;               // the line file of the run going or last started
-  bool classicPinsSaid_ = false;  // the classic method's notice about pins
+  QString runFile_;  // the line file of the run going or last started
+  // The rules of that line file ("NAME.restricoes" beside it), read when
+  // the run starts; none when the file is missing or holds no rule.
+  std::optional<RulesOfLine> runRules_;
+  LineRules shownRules_;  // those the balance shown keeps, and its moves must
   Pins PinsForRun();
+  // The rules of the run with the pins as rules too (the classic method's).
+  RulesOfLine RulesWithPins() const;
   void FollowPins();  // the pins' stations after the balance changed
   TDemand* demand_ = nullptr;  // keeps its fields between showings
   std::optional<double> takt_;   // from the demand, once given
