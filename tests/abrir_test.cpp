@@ -397,6 +397,42 @@ TEST_F(AbrirTest, EnterInAnEditOrAListDoesNotCloseTheWindow) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// The rules beside the line open with it, are checked against the columns
+// when saved (nothing is saved when they fail), are saved beside the new
+// name, and go when none are left.
+TEST_F(AbrirTest, TheLinesRulesOpenAndSaveWithIt) {
+  WriteFile(lines / "linha.txt.restricoes", "# fixos\njuntos 2 3\nestacao 1 1\n");
+  Select("linha.txt");
+  open.BitAbrir->click();
+  EXPECT_EQ(open.MemoRestricoes->toPlainText(), "# fixos\njuntos 2 3\nestacao 1 1\n");
+  EXPECT_EQ(open.BitRestricoes->text(), "&Restrições (2)…");
+
+  const auto saved = lines / "salva.txt";
+  open.MemoRestricoes->setPlainText("separados 1 3\njuntos 1 2 3\n");
+  Save(saved);
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[1].text, "salva.txt.restricoes, linha 1: os processos 1 e 3 não podem ficar separados: "
+                                    "outras regras os põem juntos na mesma estação. Nada foi salvo.");
+  EXPECT_FALSE(std::filesystem::exists(saved));
+
+  open.MemoRestricoes->setPlainText("separados 2 3\n");
+  Save(saved);
+  EXPECT_EQ(messages.shown.size(), 3u);
+  EXPECT_EQ(ReadFile(saved), ThreeTasks);
+  EXPECT_EQ(ReadFile(lines / "salva.txt.restricoes"), "separados 2 3\n");
+
+  open.BitLimpar->click();
+  EXPECT_EQ(open.BitRestricoes->text(), "&Restrições…");
+  Select("salva.txt");
+  open.BitAbrir->click();
+  EXPECT_EQ(open.MemoRestricoes->toPlainText(), "separados 2 3\n");
+  open.MemoRestricoes->clear();
+  messages.boxAnswers.push_back(ui::BoxAnswer::Yes);  // replace it
+  Save(saved);
+  EXPECT_FALSE(std::filesystem::exists(lines / "salva.txt.restricoes"));
+  EXPECT_EQ(ReadFile(saved), ThreeTasks);
+}
+
 TEST_F(AbrirTest, LooksAsDesigned) {
   EXPECT_EQ(open.windowTitle(), "Abertura / Edição de linhas de montagem");
   EXPECT_EQ(open.size(), QSize(755, 521));

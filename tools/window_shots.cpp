@@ -10,7 +10,8 @@
 // station ("Diagrama-linha.png"), and the report the panel exports
 // ("Relatorio.pdf", after the moves). MOVES, such as "7:3,12:4", moves task 7
 // to station 3 and then task 12 to station 4 by hand before the pictures
-// ("Resultado-ajustado.png" after them).
+// ("Resultado-ajustado.png" after them). The editor's rules dialog is
+// "Restricoes.png".
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QFileDialog>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -99,6 +101,13 @@ int main(int argc, char** argv) {
       "7\tInspecionar\t1,5\t5,6\n"));
   open.show();
   open.grab().save(directory.filePath(QStringLiteral("Abrir-colado.png")));
+  // Its rules, in their dialog.
+  open.MemoRestricoes->setPlainText(
+      QStringLiteral("# a célula de solda\njuntos 4 6\nseparados 3 5\nestacao 7 3\n"));
+  open.DialogRestricoes->show();
+  open.DialogRestricoes->grab().save(directory.filePath(QStringLiteral("Restricoes.png")));
+  open.DialogRestricoes->hide();
+  open.grab().save(directory.filePath(QStringLiteral("Abrir-restricoes.png")));
   open.hide();
   if (argc < 4) return 0;
 

@@ -41,6 +41,9 @@ struct LineGraph {
   std::vector<GraphNode> nodes;  // in table order
   std::vector<GraphArc> arcs;
   std::vector<UnknownPredecessor> unknown;
+  // Nodes that a rule puts in one station ("juntos", with the tasks that
+  // precedence puts between them), each group apart from the others.
+  std::vector<std::vector<std::size_t>> together;
   RunResult check;  // the run's outcome for this line: RunCompleted, or why it cannot be balanced
 };
 

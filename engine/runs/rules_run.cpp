@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <unordered_map>
 
 #include "classic.h"
 #include "exact_run.h"
 #include "file_io.h"
+#include "line_check.h"
 #include "line_file.h"
 #include "ruled_first_fit.h"
+#include "station_units.h"
 
 namespace balanceamento {
 
@@ -73,6 +76,43 @@ RunResult RulesNotKeptResult(const std::string& what, bool unsatisfiable, std::i
   else
     result.detail = std::string("A busca parou antes de achar uma atribuição que mantenha ") + what + ".";
   return result;
+}
+
+std::optional<std::string> RulesTextFault(const std::string& file, std::string_view rulesText,
+                                          std::string_view numbers, std::string_view predecessors) {
+  const RulesRead read = ParseRules(rulesText);
+  if (read.error) return RulesMessage(file, *read.error);
+  const std::string numberText(numbers), predecessorText(predecessors);
+  const std::vector<std::string_view> numberLines = TextLines(numberText);
+  const std::vector<std::string_view> predecessorLines = TextLines(predecessorText);
+  std::vector<LoadedRow> rows;
+  std::unordered_map<std::int64_t, std::int32_t> rowOf;
+  for (std::size_t row = 0; row < numberLines.size(); ++row) {
+    LoadedRow loaded = ReadLoadedRow(numberLines[row], row < predecessorLines.size() ? predecessorLines[row] : "");
+    if (!loaded.numberValid || !rowOf.emplace(loaded.number, static_cast<std::int32_t>(rows.size())).second) continue;
+    rows.push_back(std::move(loaded));
+  }
+  RulesLine line;
+  for (const LoadedRow& row : rows) {
+    line.numbers.push_back(row.number);
+    line.times.push_back(0);
+    std::vector<std::int32_t>& before = line.predecessors.emplace_back();
+    for (const std::int64_t number : row.predecessors)
+      if (const auto found = rowOf.find(number); found != rowOf.end()) before.push_back(found->second);
+  }
+  if (const std::optional<RulesError> fault = RulesFault(read.rules, line, 0)) return RulesMessage(file, *fault);
+  return std::nullopt;
+}
+
+std::vector<std::vector<std::size_t>> SharedStationGroups(const LineRules& rules, const TaskTable& tasks) {
+  if (rules.together.empty()) return {};
+  const RulesLine line = RulesLineOf(tasks, {});
+  const std::vector<std::int32_t> unitOf = SharedStationUnits(line.predecessors, IndexRules(rules, line).together);
+  std::vector<std::vector<std::size_t>> members(unitOf.size()), groups;
+  for (std::size_t row = 0; row < unitOf.size(); ++row) members[static_cast<std::size_t>(unitOf[row])].push_back(row);
+  for (std::vector<std::size_t>& group : members)
+    if (group.size() > 1) groups.push_back(std::move(group));
+  return groups;
 }
 
 BalancingRun BalanceSplitLineWithRules(BalancingState& state, const WorkDirectory& work, const SplitResult& split,

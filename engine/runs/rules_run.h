@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "balancing_run.h"
 #include "balancing_state.h"
@@ -52,6 +54,21 @@ void ApplyRules(const IndexedRules& rules, ExactProblem& problem);
 // (RulesOfLine::What): `unsatisfiable` when none exists (with at most
 // `stations` stations when positive), else when the search stopped first.
 RunResult RulesNotKeptResult(const std::string& what, bool unsatisfiable, std::int32_t stations = 0);
+
+// The rules text as the line editor holds it, against the line in its
+// columns (line k of each text is field k of row k): the message of the
+// first line that is no rule or of the first fault on the rules' face
+// ("FILE, linha N: reason"), or nothing when they are sound. Rows whose
+// number is not a task number, and predecessors that name no row, are left
+// to the line's own checks.
+std::optional<std::string> RulesTextFault(const std::string& file, std::string_view rulesText,
+                                          std::string_view numbers, std::string_view predecessors);
+
+// The groups of rows of the loaded line that the rules put in one station
+// (the "juntos" groups joined where they meet, with the tasks precedence
+// puts between them), for the diagram; the rules must hold only tasks of
+// the line.
+std::vector<std::vector<std::size_t>> SharedStationGroups(const LineRules& rules, const TaskTable& tasks);
 
 // The classic run on a line already split, under rules: the line loaded as
 // the classic run loads it, the rules checked against it, then the

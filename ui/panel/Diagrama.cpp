@@ -301,6 +301,19 @@ void TDiagram::Draw(bool coloured) {
   stationsColoured_ = 0;
   GraphDiagrama->resetTransform();
   if (!layout_.laidOut) return;
+  // The groups that a rule puts in one station, boxed behind their tasks.
+  for (std::size_t k = 0; k < graph_.together.size() && k < layout_.together.size(); ++k) {
+    const PlacedNode& place = layout_.together[k];
+    if (place.width <= 0) continue;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(place.x - place.width / 2, place.y - place.height / 2, place.width, place.height), 8,
+                        8);
+    auto* box = scene_->addPath(path, QPen(QColor(0x1f, 0x4e, 0x9a), 1.2, Qt::DashLine), QColor(0xe8, 0xf0, 0xfb));
+    box->setToolTip(QStringLiteral("Processos que ficam juntos na mesma estação (restrição da linha)"));
+    auto* label = scene_->addSimpleText(QStringLiteral("juntos"), SansSerif(8));
+    label->setBrush(QColor(0x1f, 0x4e, 0x9a));
+    label->setPos(place.x - place.width / 2 + 4, place.y - place.height / 2 + 1);
+  }
   for (std::size_t i = 0; i < graph_.arcs.size() && i < layout_.arcs.size(); ++i) {
     const GraphArc& arc = graph_.arcs[i];
     // The user's own data, even when implied: lighter, never hidden.

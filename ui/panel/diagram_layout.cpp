@@ -134,6 +134,21 @@ DiagramLayout LayOut(const LineGraph& graph) {
     Set(node, "label", NodeLabel(graph.nodes[i]));
     nodes.push_back(node);
   }
+  // Each group that shares a station as a cluster: dot keeps it together
+  // in a box of its own.
+  std::vector<Agraph_t*> groups;
+  for (std::size_t k = 0; k < graph.together.size(); ++k) {
+    const std::string name = "cluster_juntos" + std::to_string(k);
+    Agraph_t* cluster = agsubg(g, Text(name.c_str()), 1);
+    Set(cluster, "margin", "6");
+    // Room for the drawing's own caption at the top.
+    Set(cluster, "label", "juntos");
+    Set(cluster, "labeljust", "l");
+    Set(cluster, "fontsize", "8");
+    for (const std::size_t i : graph.together[k])
+      if (i < nodes.size()) agsubnode(cluster, nodes[i], 1);
+    groups.push_back(cluster);
+  }
   std::vector<Agedge_t*> arcs;
   for (const GraphArc& arc : graph.arcs) {
     Agedge_t* edge = agedge(g, nodes[arc.from], nodes[arc.to], nullptr, 1);
@@ -169,6 +184,13 @@ DiagramLayout LayOut(const LineGraph& graph) {
         for (Agnode_t* node : unknown) layout.unknown.push_back(ReadNode(node, layout.height));
         for (Agedge_t* edge : unknownEdges)
           layout.unknownArcs.push_back(ReadSpline(agget(edge, Text("pos")), layout.height));
+        for (Agraph_t* cluster : groups) {
+          PlacedNode placed;
+          const char* bounds = agget(cluster, Text("bb"));
+          if (bounds && std::sscanf(bounds, "%lf,%lf,%lf,%lf", &x0, &y0, &x1, &y1) == 4)
+            placed = {(x0 + x1) / 2, layout.height - (y0 + y1) / 2, x1 - x0, y1 - y0};
+          layout.together.push_back(placed);
+        }
         layout.laidOut = true;
       }
       gvFreeRenderData(data);

@@ -31,6 +31,7 @@ struct DiagramLayout {
   std::vector<PlacedArc> arcs;                    // as graph.arcs
   std::vector<PlacedNode> unknown;                // as graph.unknown: a marker per unknown predecessor
   std::vector<PlacedArc> unknownArcs;             // from each marker to its task
+  std::vector<PlacedNode> together;               // as graph.together: the box around each group
 };
 
 // The node's label as drawn: its number (or the field as typed) and time.

@@ -1,6 +1,8 @@
 #include "Abrir.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 #include <array>
+#include <filesystem>
 #include <functional>
 
 #include "Diagrama.h"
@@ -22,6 +26,7 @@
 #include "line_graph.h"
 #include "outcome_text.h"
 #include "printer.h"
+#include "rules_run.h"
 #include "spreadsheet_rows.h"
 
 namespace balanceamento::ui {
@@ -111,6 +116,39 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages, Printer* printer)
       "Lê um arquivo .csv de planilha (campos separados por ; ou ,) nas quatro colunas.\n"
       "Nada é salvo até que se pressione \"Salvar\"."));
 
+  BitRestricoes = MakeButton(Panel1, "BitRestricoes", QStringLiteral("&Restrições…"), {240, 16, 82, 25});
+  BitRestricoes->setFocusPolicy(Qt::NoFocus);
+  BitRestricoes->setToolTip(QStringLiteral(
+      "As restrições da linha (zonas e equipamentos fixos), salvas ao lado dela em NOME.restricoes."));
+  DialogRestricoes = new QDialog(this);
+  DialogRestricoes->setObjectName(QStringLiteral("DialogRestricoes"));
+  DialogRestricoes->setWindowTitle(QStringLiteral("Restrições da linha"));
+  DialogRestricoes->setFont(SansSerif(11));
+  auto* rulesLayout = new QVBoxLayout(DialogRestricoes);
+  auto* rulesHelp = new QLabel(QStringLiteral(
+      "Uma regra por linha, com os números dos processos (# inicia um comentário):"
+      "<table cellspacing='2' style='margin-left: 12px'>"
+      "<tr><td><tt>juntos A B ...</tt></td><td>os processos ficam na mesma estação</td></tr>"
+      "<tr><td><tt>separados A B ...</tt></td><td>cada processo fica numa estação diferente</td></tr>"
+      "<tr><td><tt>estacao T K</tt></td><td>o processo T fica na estação K</td></tr>"
+      "<tr><td><tt>estacao T K L</tt></td><td>o processo T fica numa estação de K a L</td></tr></table>"
+      "Todos os métodos e os movimentos à mão as mantêm. Elas são conferidas com a linha ao salvar."),
+                                DialogRestricoes);
+  rulesHelp->setTextFormat(Qt::RichText);
+  rulesHelp->setObjectName(QStringLiteral("StaticTextRestricoes"));
+  MemoRestricoes = new QPlainTextEdit(DialogRestricoes);
+  MemoRestricoes->setObjectName(QStringLiteral("MemoRestricoes"));
+  MemoRestricoes->setFont(QFont(QStringLiteral("Monospace"), 11));
+  auto* rulesButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, DialogRestricoes);
+  rulesButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  rulesLayout->addWidget(rulesHelp);
+  rulesLayout->addWidget(MemoRestricoes, 1);
+  rulesLayout->addWidget(rulesButtons);
+  DialogRestricoes->resize(520, 360);
+  connect(rulesButtons, &QDialogButtonBox::accepted, DialogRestricoes, &QDialog::accept);
+  connect(rulesButtons, &QDialogButtonBox::rejected, DialogRestricoes, &QDialog::reject);
+  connect(MemoRestricoes, &QPlainTextEdit::textChanged, this, &TOpen::ShowRuleCount);
+
   SetFocusOrder({nomearq, FileListBox1, FilterComboBox1, DirectoryListBox1, DriveComboBox1, Memo1, Memo2, Memo3, Memo4,
                  BitAbrir, BitSalvar, BitLimpar, BitVoltar});
 
@@ -119,6 +157,7 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages, Printer* printer)
   connect(BitLimpar, &QPushButton::clicked, this, &TOpen::BitLimparClick);
   connect(BitDiagrama, &QPushButton::clicked, this, &TOpen::BitDiagramaClick);
   connect(BitImportar, &QPushButton::clicked, this, &TOpen::BitImportarClick);
+  connect(BitRestricoes, &QPushButton::clicked, this, &TOpen::BitRestricoesClick);
   connect(BitVoltar, &QPushButton::clicked, this, &QDialog::reject);
   KeepEnterFromClosing(*this);
 }
@@ -176,7 +215,17 @@ void TOpen::BitImportarClick() {
 }
 
 void TOpen::BitLimparClick() {
-  for (QPlainTextEdit* memo : {Memo1, Memo2, Memo3, Memo4}) memo->clear();
+  for (QPlainTextEdit* memo : {Memo1, Memo2, Memo3, Memo4, MemoRestricoes}) memo->clear();
+}
+
+void TOpen::BitRestricoesClick() {
+  const QString before = MemoRestricoes->toPlainText();
+  if (DialogRestricoes->exec() != QDialog::Accepted) MemoRestricoes->setPlainText(before);
+}
+
+void TOpen::ShowRuleCount() {
+  const std::size_t count = ParseRules(MemoRestricoes->toPlainText().toStdString()).rules.Count();
+  BitRestricoes->setText(count == 0 ? QStringLiteral("&Restrições…") : QStringLiteral("&Restrições (%1)…").arg(count));
 }
 
 void TOpen::BitAbrirClick() {
@@ -219,6 +268,17 @@ void TOpen::BitAbrirClick() {
   encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
   const std::array<QPlainTextEdit*, 4> memos = {Memo1, Memo2, Memo3, Memo4};
   for (size_t i = 0; i < memos.size(); ++i) memos[i]->setPlainText(Decode(columns[i], encoding_));
+  // The rules beside the line, as written (they are checked when the line
+  // runs or is saved); none when there is no rules file.
+  const std::filesystem::path rulesFile = RulesFileName(Browser->SelectedFilePath().toStdString());
+  std::error_code error;
+  FileFailure failure;
+  std::optional<std::string> rules;
+  if (std::filesystem::exists(rulesFile, error)) {
+    rules = ReadTextFile(rulesFile, &failure);
+    if (!rules) messages_.SimpleMessage(FromText(TextCannotOpenFile), DetailOf(failure));
+  }
+  MemoRestricoes->setPlainText(rules ? QString::fromUtf8(*rules) : QString());
 }
 
 void TOpen::BitDiagramaClick() {
@@ -256,6 +316,14 @@ void TOpen::BitSalvarClick() {
   if (!answer) return;
   lastSavePath_ = answer->path;
   if (!MayReplace(messages_, answer->path)) return;
+  // The rules against the line as typed, before anything is written.
+  const QString rulesText = MemoRestricoes->toPlainText();
+  if (const std::optional<std::string> fault =
+          RulesTextFault(RulesFileName(QFileInfo(answer->path).fileName().toStdString()), rulesText.toStdString(),
+                         texts[0].toStdString(), texts[3].toStdString())) {
+    messages_.SimpleMessage(FromText(*fault) + QStringLiteral(" Nada foi salvo."));
+    return;
+  }
 
   // An opened Windows-1252 file is written back in Windows-1252, unless
   // something typed since does not fit it.
@@ -288,7 +356,17 @@ void TOpen::BitSalvarClick() {
     messages_.SimpleMessage(QStringLiteral("Impossível salvar arquivo!"), DetailOf(failure));
     return;
   }
+  // The rules beside it, in UTF-8; with none written, a rules file left
+  // from before goes, or it would still apply.
+  const std::filesystem::path rulesFile = RulesFileName(answer->path.toStdString());
+  std::error_code error;
+  if (!rulesText.trimmed().isEmpty()) {
+    saved = WriteFileAtomically(rulesFile, rulesText.toStdString(), &failure);
+  } else if (std::filesystem::remove(rulesFile, error); error) {
+    saved = FailFile(&failure, rulesFile, error.value());
+  }
   Browser->RefreshFileList();
+  if (!saved) messages_.SimpleMessage(QStringLiteral("Impossível salvar arquivo!"), DetailOf(failure));
 }
 
 }  // namespace balanceamento::ui

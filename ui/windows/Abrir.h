@@ -2,7 +2,8 @@
 
 // The line editor: a line file shown as four text areas side by side, one
 // per column; opened from the file browser group, saved under a name chosen
-// in a save dialog, cleared.
+// in a save dialog, cleared. The line's rules ("NAME.restricoes" beside the
+// line file) open and save with it, and are edited in a dialog of their own.
 
 #include <QDialog>
 #include <QString>
@@ -74,6 +75,13 @@ class TOpen : public QDialog {
   void BitImportarClick();
   // Beside the designed buttons, like "Diagrama".
   QPushButton* BitImportar;
+  // "Restrições…": the line's rules, one per line, in their dialog; what
+  // the dialog holds is saved beside the line file with it.
+  void BitRestricoesClick();
+  QPushButton* BitRestricoes;
+  QDialog* DialogRestricoes;
+  QPlainTextEdit* MemoRestricoes;
+
   // Text pasted into a column: rows copied from a spreadsheet (with tabs)
   // fill all four columns; true when it did (or was refused and said so).
   bool PasteRows(const QString& text);
@@ -89,6 +97,8 @@ class TOpen : public QDialog {
   QString lastSavePath_;
   // Fills the four columns from rows read, or says what did not fit.
   bool FillColumns(const SpreadsheetRows& rows);
+  // The button's caption with the number of rules the dialog holds.
+  void ShowRuleCount();
 };
 
 }  // namespace balanceamento::ui

@@ -277,6 +277,7 @@ void TResults::ShowFigures(const TaskTable& tasks, const BestSolution& best,
   Analise->ShowResult(FiguresOf(best, shownCycle_), descriptionsByTask_, provenLowerBound_, overloaded);
   Analise->SetRules(shownRules_.Empty() ? std::nullopt : std::optional<std::size_t>(shownRules_.Count()));
   lastGraph_ = std::make_unique<LineGraph>(GraphOfTable(tasks, descriptions_));
+  lastGraph_->together = SharedStationGroups(shownRules_, tasks);
   ColourByStations(*lastGraph_, best);
   FollowPins();
 }
