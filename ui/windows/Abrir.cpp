@@ -135,6 +135,7 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages, Printer* printer)
       "Todos os métodos e os movimentos à mão as mantêm. Elas são conferidas com a linha ao salvar."),
                                 DialogRestricoes);
   rulesHelp->setTextFormat(Qt::RichText);
+  rulesHelp->setWordWrap(true);
   rulesHelp->setObjectName(QStringLiteral("StaticTextRestricoes"));
   MemoRestricoes = new QPlainTextEdit(DialogRestricoes);
   MemoRestricoes->setObjectName(QStringLiteral("MemoRestricoes"));
@@ -145,6 +146,7 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages, Printer* printer)
   rulesLayout->addWidget(MemoRestricoes, 1);
   rulesLayout->addWidget(rulesButtons);
   DialogRestricoes->resize(520, 360);
+  rulesLayout->activate();
   connect(rulesButtons, &QDialogButtonBox::accepted, DialogRestricoes, &QDialog::accept);
   connect(rulesButtons, &QDialogButtonBox::rejected, DialogRestricoes, &QDialog::reject);
   connect(MemoRestricoes, &QPlainTextEdit::textChanged, this, &TOpen::ShowRuleCount);
