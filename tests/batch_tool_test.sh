@@ -114,7 +114,13 @@ for form in "10 100 --seed 2" "10 --exato" "--estacoes 3"; do
   [ "$(grep -v / "$scratch/where")" = "3:" ] || fail "--restricoes $form: task 5 not in station 3"
   [ "$(grep / "$scratch/where" | sort -u | wc -l)" -eq 2 ] || fail "--restricoes $form: tasks 1 and 2 share a station"
 done
-cp "$scratch/out" "$scratch/kept"
+"$tool" "$data/example.txt" 10 --exato --restricoes "$scratch/regras.restricoes" --work-dir "$scratch/work" \
+  --relatorio-pdf "$scratch/regras.pdf" >/dev/null 2>&1 || fail "--restricoes --relatorio-pdf failed"
+pdftotext "$scratch/regras.pdf" - | tr -s ' \n' ' ' >"$scratch/regras.txt"
+for text in "Restrições da linha" "As 2 regras de regras.restricoes, todas mantidas" "2 estacao 5 3" "3 separados 1 2"; do
+  grep -qF "$text" "$scratch/regras.txt" || fail "--restricoes --relatorio-pdf: no '$text' in $(cat "$scratch/regras.txt")"
+done
+cp "$scratch/work/balanceamento.txt" "$scratch/kept"
 printf 'juntos 1 9\n' >"$scratch/erradas.restricoes"
 expect 19 "erradas.restricoes, linha 1: o processo 9 não existe na linha." -- "$data/example.txt" 10 --exato \
   --restricoes "$scratch/erradas.restricoes"

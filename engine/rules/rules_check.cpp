@@ -168,6 +168,15 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
   return std::nullopt;
 }
 
+std::vector<std::pair<int, std::string>> RuleLines(const LineRules& rules) {
+  std::vector<std::pair<int, std::string>> lines;
+  for (const LineRules::Group& group : rules.together) lines.emplace_back(group.line, RuleText(group, true));
+  for (const LineRules::Group& group : rules.apart) lines.emplace_back(group.line, RuleText(group, false));
+  for (const LineRules::Window& window : rules.windows) lines.emplace_back(window.line, RuleText(window));
+  std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return lines;
+}
+
 IndexedRules IndexRules(const LineRules& rules, const RulesLine& line) {
   std::unordered_map<std::int64_t, std::int32_t> indexOf;
   for (std::size_t i = 0; i < line.numbers.size(); ++i) indexOf.emplace(line.numbers[i], static_cast<std::int32_t>(i));

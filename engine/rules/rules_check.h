@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "line_rules.h"
@@ -48,6 +49,9 @@ IndexedRules IndexRules(const LineRules& rules, const RulesLine& line);
 // The text of a rule as written in the file ("juntos 3 7", "estacao 4 2 3").
 std::string RuleText(const LineRules::Group& group, bool together);
 std::string RuleText(const LineRules::Window& window);
+
+// Every rule as written, with its line in the file, in the file's order.
+std::vector<std::pair<int, std::string>> RuleLines(const LineRules& rules);
 
 // The first rule that `stations` (task indices, station by station, from
 // station 1) breaks, as "a regra da linha N (TEXT)"; nullopt when it keeps

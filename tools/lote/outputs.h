@@ -13,6 +13,7 @@
 #include "balancing_state.h"
 #include "file_io.h"
 #include "line_graph.h"
+#include "line_rules.h"
 #include "run_outcome.h"
 #include "station_workbook.h"
 
@@ -46,6 +47,8 @@ struct Summary {
   WorkbookContent sheet;  // the run's balance as --planilha writes it, once completed
   std::string outcome;    // the method and its result, for the report
   LineGraph graph;        // the line coloured by station, for the report
+  std::string rulesFile;  // --restricoes: the rules, which the balance keeps
+  LineRules rules;
 };
 
 // Fills what --planilha and --relatorio-pdf write from a completed run.

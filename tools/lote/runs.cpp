@@ -37,11 +37,13 @@ ExactLimits LimitsOf(const Arguments& arguments) {
 
 // --restricoes: the rules, read before anything else; a file that cannot
 // be read or holds a line that is no rule fails the run.
-std::optional<int> ReadRules(const Arguments& arguments, std::optional<RulesOfLine>& rules) {
+std::optional<int> ReadRules(const Arguments& arguments, std::optional<RulesOfLine>& rules, Summary& summary) {
   if (!arguments.rulesFile) return std::nullopt;
   rules.emplace();
   const RunResult read = ReadRulesFile(*arguments.rulesFile, *rules);
   if (!read.Completed()) return FailRun(read);
+  summary.rulesFile = rules->file;
+  summary.rules = rules->rules;
   return std::nullopt;
 }
 
@@ -89,7 +91,7 @@ int RunForStations(const Arguments& arguments, Summary& summary) {
   const std::optional<std::int32_t> stations = ReadStations(*arguments.stations);
   if (!stations) return Fail(TextInvalidParameter, InvalidParameter);
   std::optional<RulesOfLine> rules;
-  if (const std::optional<int> failed = ReadRules(arguments, rules)) return *failed;
+  if (const std::optional<int> failed = ReadRules(arguments, rules, summary)) return *failed;
   const WorkDirectory work = WorkDirectoryOf(arguments);
 
   auto state = std::make_unique<BalancingState>();
@@ -137,7 +139,7 @@ int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
   const std::int32_t iterations = ConvertIterationCount(iterationsText);
 
   std::optional<RulesOfLine> rules;
-  if (const std::optional<int> failed = ReadRules(arguments, rules)) return *failed;
+  if (const std::optional<int> failed = ReadRules(arguments, rules, summary)) return *failed;
   const WorkDirectory work = WorkDirectoryOf(arguments);
   if (arguments.exact) return RunExactly(arguments, work, cycleTime, summary, rules);
 

@@ -196,6 +196,15 @@ QString DocumentHtml(const ReportContent& content) {
                .arg(QString::fromStdString(StationNamesText(content.overloaded))));
   }
   html += QStringLiteral("</table>");
+  if (!content.rules.empty()) {
+    html += QStringLiteral("<h2>Restrições da linha</h2><p>%1 de %2, todas mantidas pelo balanceamento:</p>"
+                           "<table border='1' cellspacing='0' cellpadding='3'><tr><th>Linha</th><th>Regra</th></tr>")
+                .arg(content.rules.size() == 1 ? QStringLiteral("A regra")
+                                               : QStringLiteral("As %1 regras").arg(content.rules.size()),
+                     content.rulesFile.toHtmlEscaped());
+    for (const auto& [line, rule] : content.rules) html += Row({QString::number(line), rule.toHtmlEscaped()});
+    html += QStringLiteral("</table>");
+  }
   html += QStringLiteral("<h2>Carga das estações</h2><p>@@grafico@@</p>");
   html += QStringLiteral("<h2>Estações</h2>") + StationsTable(content);
   return html + QStringLiteral("</body></html>");

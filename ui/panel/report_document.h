@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "line_figures.h"
@@ -32,6 +33,10 @@ struct ReportContent {
   std::optional<std::int32_t> lowerBound;  // the exact method's
   std::vector<std::int32_t> overloaded;    // stations above the cycle time (from 1)
   std::vector<StationSheetRow> rows;
+  // The line's rules, which the balance keeps: their file and each rule
+  // with its line; none for a line without rules.
+  QString rulesFile;
+  std::vector<std::pair<int, QString>> rules;
 };
 
 // The document as PDF bytes. `graph`, coloured by station, adds the

@@ -252,6 +252,7 @@ void TResults::ShowRun(const BalancingState& state, const std::vector<std::strin
     descriptions_.push_back(description.toStdString());
   }
   shownRules_ = runRules_ ? runRules_->rules : LineRules{};
+  shownRulesFile_ = runRules_ ? QString::fromStdString(runRules_->file) : QString();
   adjusted_ = std::make_unique<AdjustedBalance>(state.Tasks, state.Best, shownRules_);
   // The takt time stands beside the cycle time it gave; a run at another
   // cycle time drops it.
@@ -402,6 +403,8 @@ QByteArray TResults::ReportBytes() {
   content.overloaded = OverloadedStations(best, stationCycle_);
   const std::unordered_map<std::int32_t, std::string> descriptions = Utf8Descriptions(descriptionsByTask_);
   content.rows = StationSheet(content.figures, descriptions);
+  content.rulesFile = shownRulesFile_;
+  for (const auto& [line, rule] : RuleLines(shownRules_)) content.rules.emplace_back(line, QString::fromStdString(rule));
   // The diagram where pages can show it.
   return ReportPdf(content, lastGraph_ && lastGraph_->nodes.size() <= ReportDiagramTasks ? lastGraph_.get() : nullptr);
 }

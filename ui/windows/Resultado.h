@@ -181,6 +181,7 @@ class TResults : public QDialog {
   // the run starts; none when the file is missing or holds no rule.
   std::optional<RulesOfLine> runRules_;
   LineRules shownRules_;  // those the balance shown keeps, and its moves must
+  QString shownRulesFile_;
   Pins PinsForRun();
   // The rules of the run with the pins as rules too (the classic method's).
   RulesOfLine RulesWithPins() const;
