@@ -115,7 +115,16 @@ for form in "10 100 --seed 2" "10 --exato" "--estacoes 3"; do
   [ "$(grep / "$scratch/where" | sort -u | wc -l)" -eq 2 ] || fail "--restricoes $form: tasks 1 and 2 share a station"
 done
 "$tool" "$data/example.txt" 10 --exato --restricoes "$scratch/regras.restricoes" --work-dir "$scratch/work" \
-  --relatorio-pdf "$scratch/regras.pdf" >/dev/null 2>&1 || fail "--restricoes --relatorio-pdf failed"
+  --relatorio-pdf "$scratch/regras.pdf" --planilha "$scratch/regras.xlsx" >/dev/null 2>&1 ||
+  fail "--restricoes --relatorio-pdf --planilha failed"
+/usr/bin/python3 - "$scratch/regras.xlsx" <<'PYTHON' || fail "--restricoes --planilha: no sheet of the rules"
+import sys
+import openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+rows = list(book["Restrições"].iter_rows(values_only=True))
+assert rows[:3] == [("Linha", "Regra", "Mantida"), (2, "estacao 5 3", "sim"), (3, "separados 1 2", "sim")], rows
+assert rows[4][1] == "Todas as regras de regras.restricoes são mantidas pelo balanceamento.", rows
+PYTHON
 pdftotext "$scratch/regras.pdf" - | tr -s ' \n' ' ' >"$scratch/regras.txt"
 for text in "Restrições da linha" "As 2 regras de regras.restricoes, todas mantidas" "2 estacao 5 3" "3 separados 1 2"; do
   grep -qF "$text" "$scratch/regras.txt" || fail "--restricoes --relatorio-pdf: no '$text' in $(cat "$scratch/regras.txt")"

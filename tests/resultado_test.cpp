@@ -870,8 +870,9 @@ TEST_F(MovesTest, TheRulesBesideTheLineFileAreKept) {
                      "\t\t\tTempo da estacao = 10.0000\n\n");
 
   const std::string kept = Shown();
-  chart()->SelectTask(1);
-  QTest::keyClick(chart(), Qt::Key_Left, Qt::ControlModifier);
+  chart()->resize(400, 300);
+  QApplication::processEvents();
+  Drag(CentreOf(1), CentreOf(3));  // onto station 1, beside 3
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text,
             "O processo 1 não pode ir para essa estação: a regra da linha 2 (separados 1 3) não seria mantida.");

@@ -150,6 +150,20 @@ bool WriteStationWorkbook(const std::string& path, const WorkbookContent& conten
     ++row;
   }
   tasks.SizeColumns();
+
+  if (!content.rules.empty()) {
+    SheetWriter rules(workbook_add_worksheet(book, "Restrições"));
+    rules.Titles({"Linha", "Regra", "Mantida"}, bold);
+    row = 1;
+    for (const auto& [line, text] : content.rules) {
+      rules.Number(row, 0, line, whole, 0);
+      rules.Text(row, 1, text);
+      rules.Text(row, 2, "sim");
+      ++row;
+    }
+    rules.Text(row + 1, 1, "Todas as regras de " + content.rulesFile + " são mantidas pelo balanceamento.");
+    rules.SizeColumns();
+  }
   std::error_code error;
   if (workbook_close(book) != LXW_NO_ERROR) {
     std::filesystem::remove(partial, error);

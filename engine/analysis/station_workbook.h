@@ -4,12 +4,14 @@
 // of the stations ("Estações": one row per task with its station, as the
 // ".csv" file has them), a sheet of the figures ("Indicadores") and a sheet
 // of the line's tasks ("Processos": number, description, time and
-// predecessors). Numbers are stored as numbers, so the spreadsheet can
-// compute with them.
+// predecessors); for a line with rules, a sheet of them ("Restrições":
+// each rule with its line in the rules file, every one kept). Numbers are
+// stored as numbers, so the spreadsheet can compute with them.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "balancing_state.h"
@@ -31,6 +33,10 @@ struct WorkbookContent {
   std::optional<std::int32_t> lowerBound;
   std::vector<WorkbookTask> tasks;
   std::vector<std::int32_t> overloaded;  // stations above the cycle time (from 1)
+  // The line's rules, which the balance keeps: their file and each rule
+  // (its line in the file, its text); none for a line without rules.
+  std::string rulesFile;
+  std::vector<std::pair<int, std::string>> rules;
 };
 
 // The line's tasks in table order, with their descriptions (UTF-8, by row).

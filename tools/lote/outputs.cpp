@@ -10,11 +10,12 @@
 #include <QFileInfo>
 
 #include "report_document.h"
-#include "rules_check.h"
 #endif
 
 #include "line_figures.h"
 #include "outcome_text.h"
+#include "rules_check.h"
+#include "rules_run.h"
 #include "station_sheet.h"
 #include "text_bytes.h"
 
@@ -82,12 +83,15 @@ int PrintReport(const std::string& report) {
 void KeepBalance(Summary& summary, const BalancingState& state, const std::vector<std::string>& descriptions,
                  double cycleTime, std::string outcome, std::optional<std::int32_t> lowerBound) {
   summary.sheet = SheetOf(state, descriptions, cycleTime, lowerBound);
+  summary.sheet.rulesFile = summary.rulesFile;
+  summary.sheet.rules = RuleLines(summary.rules);
   summary.outcome = std::move(outcome);
   std::vector<std::string> utf8;
   for (const std::string& description : descriptions) utf8.push_back(AsUtf8(description));
   if (static_cast<std::size_t>(state.Tasks.RowCount) <= MaxDrawnTasks) {
     summary.graph = GraphOfTable(state.Tasks, utf8);
     ColourByStations(summary.graph, state.Best);
+    summary.graph.together = SharedStationGroups(summary.rules, state.Tasks);
   }
 }
 

@@ -448,6 +448,8 @@ void TResults::BitPlanilhaClick() {
   content.lowerBound = provenLowerBound_;
   content.tasks = WorkbookTasks(adjusted_->Tasks(), descriptions_);
   content.overloaded = OverloadedStations(adjusted_->Current(), stationCycle_);
+  content.rulesFile = shownRulesFile_.toStdString();
+  content.rules = RuleLines(shownRules_);
   if (!WriteStationWorkbook(answer->path.toStdString(), content))
     messages_.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(answer->path));
 }
