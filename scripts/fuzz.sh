@@ -17,7 +17,7 @@ seconds=${1:-60}
 # see the same code.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
   -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_WERROR=ON -DBALANCEAMENTO_BUILD_UI=OFF -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF
-cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split fuzz_exact fuzz_spreadsheet
+cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split fuzz_exact fuzz_spreadsheet fuzz_rules
 
 findings=build-fuzz/findings
 mkdir -p "$findings"
@@ -37,10 +37,11 @@ fuzz line_file &
 fuzz merge_split &
 fuzz exact &
 fuzz spreadsheet &
+fuzz rules &
 wait
 
 failed=0
-for target in line_file merge_split exact spreadsheet; do
+for target in line_file merge_split exact spreadsheet rules; do
   echo "fuzz_$target ($limit):"
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$findings/$target.log" || true
   status=$(cat "$findings/$target.status")

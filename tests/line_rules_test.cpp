@@ -102,6 +102,9 @@ TEST(LineRulesTest, FaultsOnTheirFaceAreFoundBeforeBalancing) {
       {"separados 10 40 50\nestacao 10 1\nestacao 40 1 2\nestacao 50 2", 20, 1,
        "os 3 processos a separar só podem ficar em 2 estações."},
       {"separados 10 40\nestacao 10 1\nestacao 40 1 2", 20, 0, ""},
+      // Six tasks never need a seventh station.
+      {"estacao 50 6 200000000", 20, 0, ""},
+      {"estacao 10 1\nestacao 50 7", 20, 2, "a estação 7 passa do número de processos da linha (6)."},
   };
   for (const Case& c : cases) {
     const RulesRead read = ParseRules(c.rules);

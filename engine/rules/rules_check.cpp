@@ -50,6 +50,13 @@ std::optional<RulesError> RulesFault(const LineRules& rules, const RulesLine& li
         if (missing(task)) return unknown(task, group.line);
   for (const LineRules::Window& window : rules.windows)
     if (missing(window.task)) return unknown(window.task, window.line);
+  // A line never needs more stations than tasks: a window that begins
+  // beyond them is a slip, and would have the methods open that many.
+  for (const LineRules::Window& window : rules.windows)
+    if (window.first > static_cast<std::int64_t>(n))
+      return RulesError{window.line, std::string("a estação ") + Text(window.first) +
+                                         " passa do número de processos da linha (" +
+                                         Text(static_cast<std::int64_t>(n)) + ")."};
 
   // The units of tasks that share a station, with the tasks between them.
   std::vector<int> joinedBy(n, 0);  // the first "juntos" line of each task

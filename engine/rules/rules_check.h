@@ -22,7 +22,8 @@ struct RulesLine {
   std::vector<std::vector<std::int32_t>> predecessors;
 };
 
-// The first fault, in this order: a task the line does not have; a task
+// The first fault, in this order: a task the line does not have; a window
+// that begins beyond as many stations as the line has tasks; a task
 // named twice in one "separados"; tasks that must share a station and be
 // apart, where the tasks that precedence puts between two that share a
 // station share it too; station windows with no station in common for
