@@ -2,8 +2,13 @@
 // times, the total, and how many minima were proven and matched.
 //
 //   exact_bench [--data DIR] [--max-tasks N] [--graph NAME] [--cycle C] [--every K]
-//               [--time-limit SECONDS] [--memory ENTRIES]
+//               [--time-limit SECONDS] [--memory ENTRIES] [--rules K [--seed S]]
 //
+// --rules K gives each instance K random zoning rules that an assignment
+// keeps (tasks together from one of its stations, tasks apart from
+// different ones, a task's station window around its station), drawn from
+// the seed; the run then proves the fewest stations under them, and the
+// known minimum is only a floor.
 // --every K runs every K-th instance only (a short form for CI). Each
 // instance stops after --time-limit seconds (default 5; 0: no limit). The exit
 // status is 1 when an answer contradicts the known minimum (fewer stations,
@@ -12,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +29,51 @@
 using namespace balanceamento;
 using namespace balanceamento::testing;
 
+namespace {
+
+// `count` rules that `stations` (an assignment of the problem) keeps.
+void AddRules(ExactProblem& problem, const std::vector<std::vector<std::int32_t>>& stations, int count,
+              std::mt19937& random) {
+  const auto pick = [&](std::size_t size) { return static_cast<std::size_t>(random() % size); };
+  problem.firstStation.assign(problem.times.size(), -1);
+  problem.lastStation.assign(problem.times.size(), -1);
+  std::vector<std::size_t> shared;  // stations of two tasks or more
+  for (std::size_t s = 0; s < stations.size(); ++s)
+    if (stations[s].size() > 1) shared.push_back(s);
+  for (int made = 0, tries = 0; made < count && tries < 100 * count; ++tries) {
+    const auto kind = random() % 3;
+    if (kind == 0 && !shared.empty()) {
+      const auto& station = stations[shared[pick(shared.size())]];
+      const std::int32_t a = station[pick(station.size())], b = station[pick(station.size())];
+      if (a == b) continue;
+      problem.together.push_back({a, b});
+    } else if (kind == 1 && stations.size() > 1) {
+      std::vector<std::int32_t> group;
+      std::vector<std::size_t> used;
+      for (int k = 0; k < 2 + static_cast<int>(random() % 2) && used.size() < stations.size(); ++k) {
+        const std::size_t s = pick(stations.size());
+        if (std::find(used.begin(), used.end(), s) != used.end()) continue;
+        used.push_back(s);
+        group.push_back(stations[s][pick(stations[s].size())]);
+      }
+      if (group.size() < 2) continue;
+      problem.apart.push_back(group);
+    } else if (kind == 2) {
+      const std::size_t s = pick(stations.size());
+      const auto task = static_cast<std::size_t>(stations[s][pick(stations[s].size())]);
+      if (problem.firstStation[task] >= 0) continue;
+      const auto station = static_cast<std::int32_t>(s);
+      problem.firstStation[task] = std::max(0, station - static_cast<std::int32_t>(random() % 2));
+      problem.lastStation[task] = station + static_cast<std::int32_t>(random() % 2);
+    } else {
+      continue;
+    }
+    ++made;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string data = SCHOLL_DATA_DIR;
   int maxTasks = 200;
@@ -31,6 +82,8 @@ int main(int argc, char** argv) {
   long long onlyCycle = 0;
   double timeLimit = 5;  // the longest an instance should take
   std::size_t memoryEntries = ExactLimits{}.memoryEntries;
+  int rules = 0;
+  unsigned seed = 36;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
@@ -41,6 +94,8 @@ int main(int argc, char** argv) {
     else if (option == "--time-limit") timeLimit = std::stod(value);
     else if (option == "--memory") memoryEntries = std::stoull(value);
     else if (option == "--cycle") onlyCycle = std::stoll(value);
+    else if (option == "--rules") rules = std::stoi(value);
+    else if (option == "--seed") seed = static_cast<unsigned>(std::stoul(value));
     else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
@@ -48,6 +103,7 @@ int main(int argc, char** argv) {
   }
 
   const std::vector<SchollInstance> instances = ReadSchollInstances(data);
+  std::mt19937 random(seed);
   int run = 0, proven = 0, matched = 0, index = 0, wrong = 0;
   double total = 0, slowest = 0;
   std::string slowestName;
@@ -61,7 +117,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot read %s\n", instance.file.c_str());
       return 2;
     }
-    const ExactProblem problem = ProblemOfIn2(*line, instance.cycle);
+    ExactProblem problem = ProblemOfIn2(*line, instance.cycle);
+    if (rules > 0) {
+      // The rules come from the priority rules' assignment, which keeps them.
+      ExactLimits quick;
+      quick.timeLimit = std::chrono::duration<double>(0);
+      AddRules(problem, SolveExactly(problem, quick).stations, rules, random);
+    }
     ExactLimits limits;
     limits.memoryEntries = memoryEntries;
     if (timeLimit > 0) limits.timeLimit = std::chrono::duration<double>(timeLimit);
@@ -74,8 +136,11 @@ int main(int argc, char** argv) {
     ++run;
     proven += solution.proven ? 1 : 0;
     matched += stations == instance.minimum ? 1 : 0;
-    if (stations < instance.minimum || solution.lowerBound > instance.minimum ||
-        (solution.proven && stations != instance.minimum)) {
+    // Under rules the known minimum is a floor only.
+    const bool contradicts = rules > 0 ? stations < instance.minimum || solution.stations.empty()
+                                       : stations < instance.minimum || solution.lowerBound > instance.minimum ||
+                                             (solution.proven && stations != instance.minimum);
+    if (contradicts) {
       ++wrong;
       std::printf("WRONG: contradicts the known minimum\n");
     }

@@ -331,13 +331,19 @@ class PinnedSearch {
   // Calls `visit` with each maximal load of station d: the due tasks, then
   // subsets of the candidates to which no left-out candidate could still be
   // added, the longest candidates tried in first. Stops when `visit` returns
-  // true, and returns whether it did.
+  // true, and returns whether it did. A station of many candidates has
+  // very many subsets: the stopper is asked here too, and when it says so
+  // the enumeration ends with `interrupted_` set.
   template <class Visit>
   bool ForEachLoad(int d, const Set& assigned, const Set& due, Visit visit) {
     Set excluded;
     bool stopped = false;
     auto grow = [&](auto& self, const Set& load, std::int64_t time) -> void {
       if (stopped) return;
+      if ((++steps_ & 1023) == 0 && stop_.Due()) {
+        stopped = interrupted_ = true;
+        return;
+      }
       int next = -1;
       for (const int i : byTime_)
         if (!excluded.Test(i) && time + unitTime_[At(i)] <= capacity_ && Candidate(i, d, assigned, load)) {
@@ -386,6 +392,7 @@ class PinnedSearch {
       loads.push_back(load);
       return loads.size() > MostLoadsPerState;
     });
+    if (interrupted_) return Result::Stopped;
     if (many) {
       ForEachLoad(d, assigned, due, follow);
     } else {
@@ -393,6 +400,7 @@ class PinnedSearch {
       for (const Load& load : loads)
         if (follow(load)) break;
     }
+    if (interrupted_) return Result::Stopped;
     if (result == Result::Impossible && refuted_.size() < memoryEntries_) refuted_.insert(key);
     return result;
   }
@@ -417,6 +425,7 @@ class PinnedSearch {
   std::vector<Window> windows_;
   Set all_, long_;
   int fewestStations_ = 0;
+  bool interrupted_ = false;  // the stopper ended a load enumeration
   int pinnedStations_ = 0;  // the stations by which every task with a window stands
   int stations_ = 0;
   std::uint64_t steps_ = 0;
