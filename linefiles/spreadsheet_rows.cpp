@@ -150,12 +150,30 @@ SpreadsheetRows FromRecords(std::string_view text, char separator) {
 
 SpreadsheetRows ReadPastedRows(std::string_view text) { return FromRecords(text, '\t'); }
 
-SpreadsheetRows ReadCsvRows(std::string_view text) {
-  std::string_view first = text.substr(0, text.find('\n'));
-  const char separator = first.find(';') != std::string_view::npos    ? ';'
-                         : first.find('\t') != std::string_view::npos ? '\t'
-                                                                      : ',';
-  return FromRecords(text, separator);
+namespace {
+
+char CsvSeparator(std::string_view text) {
+  const std::string_view first = text.substr(0, text.find('\n'));
+  return first.find(';') != std::string_view::npos    ? ';'
+         : first.find('\t') != std::string_view::npos ? '\t'
+                                                      : ',';
 }
+
+}  // namespace
+
+SpreadsheetRows ReadCsvRows(std::string_view text) { return FromRecords(text, CsvSeparator(text)); }
+
+std::vector<CsvRecord> ReadCsvRecords(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<CsvRecord> records;
+  for (Record& record : Records(text, CsvSeparator(text))) {
+    CsvRecord& kept = records.emplace_back();
+    kept.row = record.row;
+    for (const std::string& field : record.fields) kept.fields.push_back(TrimField(field));
+  }
+  return records;
+}
+
+std::string DecimalWithPoint(const std::string& field) { return TimeWithPoint(field); }
 
 }  // namespace balanceamento

@@ -39,4 +39,18 @@ SpreadsheetRows ReadPastedRows(std::string_view text);
 // else a tab when it has one, else ",".
 SpreadsheetRows ReadCsvRows(std::string_view text);
 
+// The rows of a ".csv" text as ReadCsvRows reads them (the same separator,
+// quoting, byte order mark and empty rows passed over), each field without
+// the blanks around it, with the row's number from 1: for other tables
+// kept as spreadsheets.
+struct CsvRecord {
+  std::vector<std::string> fields;
+  std::size_t row = 0;
+};
+std::vector<CsvRecord> ReadCsvRecords(std::string_view text);
+
+// A decimal number as a time field is read, a comma or a point before its
+// decimals ("12,5", "12.5", "-3"), with a point; empty when it is not one.
+std::string DecimalWithPoint(const std::string& field);
+
 }  // namespace balanceamento

@@ -17,7 +17,7 @@ seconds=${1:-60}
 # see the same code.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
   -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_WERROR=ON -DBALANCEAMENTO_BUILD_UI=OFF -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF
-cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split fuzz_exact fuzz_spreadsheet fuzz_rules
+cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split fuzz_exact fuzz_spreadsheet fuzz_rules fuzz_models
 
 findings=build-fuzz/findings
 mkdir -p "$findings"
@@ -38,10 +38,11 @@ fuzz merge_split &
 fuzz exact &
 fuzz spreadsheet &
 fuzz rules &
+fuzz models &
 wait
 
 failed=0
-for target in line_file merge_split exact spreadsheet rules; do
+for target in line_file merge_split exact spreadsheet rules models; do
   echo "fuzz_$target ($limit):"
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$findings/$target.log" || true
   status=$(cat "$findings/$target.status")
