@@ -142,6 +142,30 @@ expect 4 "Impossível abrir arquivo!
 $scratch/nenhuma.restricoes: No such file or directory" -- "$data/example.txt" 10 5 \
   --restricoes "$scratch/nenhuma.restricoes"
 
+# --modelos: every form balances the demand-weighted mean times and gives
+# each model's station times after the report; a models file with a fault,
+# or one that does not fit the line, fails before any report.
+printf 'processo;Sedan;Hatch\ndemanda;3;1\n1;5;5\n2;4;4\n3;6;2\n4;2;7\n5;2;2\n' >"$scratch/mix.modelos"
+for form in "10 100 --seed 2" "10 --exato" "--estacoes 2"; do
+  # shellcheck disable=SC2086
+  expect 0 "" -- "$data/example.txt" $form --modelos "$scratch/mix.modelos"
+  grep -q "^	Processo 4	Tempo = 3.2500$" "$scratch/out" || fail "--modelos $form: task 4 without its mean time"
+  [ "$(sed -n '/^Tempos das estacoes por modelo:$/,$p' "$scratch/out")" = "Tempos das estacoes por modelo:
+Estacao	Sedan	Hatch
+1	11.0000	7.0000
+2	8.0000	13.0000
+Demanda	3	1" ] || fail "--modelos $form: table '$(cat "$scratch/out")'"
+  cmp -s "$scratch/out" "$scratch/work/balanceamento.txt" || fail "--modelos $form: results file differs"
+done
+cp "$scratch/work/balanceamento.txt" "$scratch/kept"
+printf 'processo;Sedan\ndemanda;0\n' >"$scratch/zero.modelos"
+expect 21 "zero.modelos, linha 2: a demanda do modelo Sedan não é um número positivo: \"0\"." -- \
+  "$data/example.txt" 10 5 --modelos "$scratch/zero.modelos"
+printf 'processo;Sedan\ndemanda;1\n1;5\n2;4\n3;6\n4;2\n' >"$scratch/short.modelos"
+expect 21 "short.modelos: o processo 5 da linha não está no arquivo." -- "$data/example.txt" --estacoes 2 \
+  --modelos "$scratch/short.modelos"
+cmp -s "$scratch/work/balanceamento.txt" "$scratch/kept" || fail "failed runs with models changed the results file"
+
 # Usage.
 "$tool" >/dev/null 2>&1; [ $? -eq 1 ] || fail "no arguments should exit 1"
 "$tool" --help >/dev/null 2>&1 || fail "--help should exit 0"

@@ -27,6 +27,7 @@ TEST(OutcomeNoticeTest, EachOutcomeIsShownOneWayEverywhere) {
       {RunOutcome::PinsNotKept, Box::Simple, "", 18, ""},
       {RunOutcome::RulesInvalid, Box::Simple, "", 19, "regras, linha 2: razão"},
       {RunOutcome::RulesNotKept, Box::Simple, "", 20, "regras, linha 2: razão"},
+      {RunOutcome::ModelsInvalid, Box::Simple, "", 21, "regras, linha 2: razão"},
       {RunOutcome::NoTasks, Box::Warning, invalidLine, 10, "A linha de montagem não tem nenhum processo."},
       {RunOutcome::MissingColumns, Box::Warning, invalidLine, 11, ""},
       {RunOutcome::TooManyTasks, Box::Warning, invalidLine, 12, ""},

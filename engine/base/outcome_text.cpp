@@ -42,6 +42,7 @@ std::string OutcomeMessage(const RunResult& result) {
     }
     case RunOutcome::RulesInvalid:
     case RunOutcome::RulesNotKept:
+    case RunOutcome::ModelsInvalid:
       return result.detail;
     case RunOutcome::NoTasks:
       return "A linha de montagem não tem nenhum processo.";
@@ -79,6 +80,7 @@ int ExitStatusOf(RunOutcome outcome) {
     case RunOutcome::PinsNotKept: return 18;
     case RunOutcome::RulesInvalid: return 19;
     case RunOutcome::RulesNotKept: return 20;
+    case RunOutcome::ModelsInvalid: return 21;
     case RunOutcome::NoTasks: return 10;
     case RunOutcome::MissingColumns: return 11;
     case RunOutcome::TooManyTasks: return 12;

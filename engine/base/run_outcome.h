@@ -27,6 +27,7 @@ enum class RunOutcome {
   PinsNotKept,             // pins: the pinned tasks; count 1: no assignment keeps them, 0: none found before a stop
   RulesInvalid,            // detail: the rules file, its line and the reason
   RulesNotKept,            // detail: the message; count 1: no assignment keeps them, 0: none found
+  ModelsInvalid,           // detail: the models file, its row and the reason
   // The line cannot be balanced:
   NoTasks,
   MissingColumns,       // line: the row with fewer than three TABs
@@ -47,7 +48,7 @@ struct RunResult {
   std::vector<std::int32_t> cycle;
   // PinsNotKept: each pinned task's number and station (from 1).
   std::vector<std::pair<std::int32_t, std::int32_t>> pins;
-  // RulesInvalid, RulesNotKept: the whole message.
+  // RulesInvalid, RulesNotKept, ModelsInvalid: the whole message.
   std::string detail;
   // LineFileUnavailable, ColumnFilesUnavailable, ReportNotWritten: the file
   // (or the work directory) and why, when known.

@@ -36,6 +36,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
       if (!seconds) return std::nullopt;
       arguments.timeLimitSeconds = *seconds;
       timeLimitGiven = true;
+    } else if (argument == "--modelos" && i + 1 < argc) {
+      arguments.modelsFile = std::string(argv[++i]);
     } else if (argument == "--restricoes" && i + 1 < argc) {
       arguments.rulesFile = std::string(argv[++i]);
     } else if (argument == "--resumo" && i + 1 < argc) {

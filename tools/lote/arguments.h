@@ -15,8 +15,8 @@ inline constexpr std::string_view Usage =
     "Uso: balanceamento-lote ARQUIVO_DA_LINHA TEMPO_DE_CICLO ITERACOES [--seed N] [--work-dir DIR]\n"
     "     balanceamento-lote ARQUIVO_DA_LINHA TEMPO_DE_CICLO --exato [--limite-tempo SEGUNDOS] [--work-dir DIR]\n"
     "     balanceamento-lote ARQUIVO_DA_LINHA --estacoes M [--limite-tempo SEGUNDOS] [--work-dir DIR]\n"
-    "     (cada forma aceita também --restricoes ARQUIVO, --resumo ARQUIVO,\n"
-    "      --planilha ARQUIVO.xlsx|.csv e --relatorio-pdf ARQUIVO.pdf)\n"
+    "     (cada forma aceita também --restricoes ARQUIVO, --modelos ARQUIVO,\n"
+    "      --resumo ARQUIVO, --planilha ARQUIVO.xlsx|.csv e --relatorio-pdf ARQUIVO.pdf)\n"
     "\n"
     "Balanceia a linha de montagem do arquivo (colunas separadas por TAB: processo,\n"
     "descrição, tempo, predecessores; ou um arquivo .IN2 dos dados clássicos) e\n"
@@ -33,6 +33,9 @@ inline constexpr std::string_view Usage =
     "  --limite-tempo SEGUNDOS tempo máximo da busca exata (padrão: 60)\n"
     "  --restricoes ARQUIVO    as restrições da linha (juntos, separados, estacao), que todo\n"
     "                          método mantém; sem atribuição que as mantenha, o status é 20\n"
+    "  --modelos ARQUIVO       os modelos da linha (tempo de cada processo por modelo e a demanda):\n"
+    "                          balanceia os tempos médios ponderados pela demanda e, após o\n"
+    "                          relatório, dá o tempo de cada estação por modelo\n"
     "  --resumo ARQUIVO        acrescenta ao ARQUIVO (CSV) uma linha com o resultado da execução\n"
     "  --planilha ARQUIVO      escreve as estações como planilha: .xlsx (estações, indicadores e\n"
     "                          processos) ou .csv (; entre campos, vírgula decimal)\n"
@@ -48,6 +51,7 @@ struct Arguments {
   std::optional<std::string> stations;  // --estacoes, as typed
   double timeLimitSeconds = DefaultTimeLimitSeconds;
   std::optional<std::string> rulesFile;    // --restricoes
+  std::optional<std::string> modelsFile;   // --modelos
   std::optional<std::string> summaryFile;  // --resumo
   std::optional<std::string> sheetFile;    // --planilha
   std::optional<std::string> reportFile;   // --relatorio-pdf

@@ -13,6 +13,7 @@
 #include "parameters.h"
 #include "random.h"
 #include "report.h"
+#include "models_run.h"
 #include "rules_run.h"
 #include "run_in_steps.h"
 
@@ -49,20 +50,43 @@ std::optional<int> ReadRules(const Arguments& arguments, std::optional<RulesOfLi
 
 const RulesOfLine* RulesOf(const std::optional<RulesOfLine>& rules) { return rules ? &*rules : nullptr; }
 
+// --modelos: the models, read before anything else, like the rules.
+std::optional<int> ReadModels(const Arguments& arguments, std::optional<ModelsOfLine>& models) {
+  if (!arguments.modelsFile) return std::nullopt;
+  models.emplace();
+  const RunResult read = ReadModelsFile(*arguments.modelsFile, *models);
+  if (!read.Completed()) return FailRun(read);
+  return std::nullopt;
+}
+
+// On a line with models, the split line takes the mean times (see
+// UseMeanTimes); `line` receives the mix by its rows.
+RunResult MeanTimesOf(const WorkDirectory& work, const SplitResult& split, const std::optional<ModelsOfLine>& models,
+                      LineMix& line) {
+  RunResult result = OutcomeOfSplit(split);
+  if (!models || !result.Completed()) return result;
+  return UseMeanTimes(work, split, *models, line);
+}
+
 // --exato: the fewest stations for the cycle time.
 int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycleTime, Summary& summary,
-               const std::optional<RulesOfLine>& rules) {
+               const std::optional<RulesOfLine>& rules, const std::optional<ModelsOfLine>& models) {
   auto state = std::make_unique<BalancingState>();
   std::vector<std::string> descriptions;
+  LineMix mix;
   const ExactRun run = RunInSteps<ExactLoad>(
       work, arguments.positional[0],
       [&](const SplitResult& split) {
         descriptions = split.descriptions;
+        ExactLoad load;
+        load.run.result = MeanTimesOf(work, split, models, mix);
+        if (!load.run.result.Completed()) return load;
         return LoadExactProblem(*state, work, split, cycleTime, RulesOf(rules));
       },
       [&](const ExactLoad& load) { return SolveExactly(load.problem, LimitsOf(arguments)); },
       [&](const ExactLoad& load, const ExactSolution& found, ExactRun& stored) {
         StoreExactSolution(*state, work, load, found, stored);
+        if (models && stored.result.Completed()) stored.result = AppendModelTable(work, mix, *state, stored.report);
       });
   if (!run.result.Completed()) return FailRun(run.result);
   summary.found = std::to_string(run.stations);
@@ -92,19 +116,26 @@ int RunForStations(const Arguments& arguments, Summary& summary) {
   if (!stations) return Fail(TextInvalidParameter, InvalidParameter);
   std::optional<RulesOfLine> rules;
   if (const std::optional<int> failed = ReadRules(arguments, rules, summary)) return *failed;
+  std::optional<ModelsOfLine> models;
+  if (const std::optional<int> failed = ReadModels(arguments, models)) return *failed;
   const WorkDirectory work = WorkDirectoryOf(arguments);
 
   auto state = std::make_unique<BalancingState>();
   std::vector<std::string> descriptions;
+  LineMix mix;
   const ExactRun run = RunInSteps<StationsLoad>(
       work, arguments.positional[0],
       [&](const SplitResult& split) {
         descriptions = split.descriptions;
+        StationsLoad load;
+        load.run.result = MeanTimesOf(work, split, models, mix);
+        if (!load.run.result.Completed()) return load;
         return LoadForStations(*state, work, split, RulesOf(rules));
       },
       [&](const StationsLoad& load) { return SearchForStations(load, *stations, LimitsOf(arguments)); },
       [&](const StationsLoad& load, const CycleSearch& found, ExactRun& stored) {
         StoreStationsSolution(*state, work, load, found, stored);
+        if (models && stored.result.Completed()) stored.result = AppendModelTable(work, mix, *state, stored.report);
       });
   if (!run.result.Completed()) return FailRun(run.result);
   // The cycle times as the report writes times.
@@ -140,8 +171,10 @@ int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
 
   std::optional<RulesOfLine> rules;
   if (const std::optional<int> failed = ReadRules(arguments, rules, summary)) return *failed;
+  std::optional<ModelsOfLine> models;
+  if (const std::optional<int> failed = ReadModels(arguments, models)) return *failed;
   const WorkDirectory work = WorkDirectoryOf(arguments);
-  if (arguments.exact) return RunExactly(arguments, work, cycleTime, summary, rules);
+  if (arguments.exact) return RunExactly(arguments, work, cycleTime, summary, rules, models);
 
   // Other runs on this work directory (windows, batch runs) wait while this
   // one holds it, and this one waits for them.
@@ -149,11 +182,14 @@ int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
   if (const std::optional<int> failed = FailedLock(lock, work)) return *failed;
   auto state = std::make_unique<BalancingState>();
   const SplitResult split = SplitLineOrIn2File(work, arguments.positional[0]);
+  LineMix mix;
+  if (const RunResult mean = MeanTimesOf(work, split, models, mix); !mean.Completed()) return FailRun(mean);
   RandomGenerator random;
   if (arguments.seed) random.Seed(*arguments.seed);
   else random.SeedFromClock();
-  const BalancingRun run = rules ? BalanceSplitLineWithRules(*state, work, split, cycleTime, iterations, random, *rules)
-                                 : BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
+  BalancingRun run = rules ? BalanceSplitLineWithRules(*state, work, split, cycleTime, iterations, random, *rules)
+                           : BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
+  if (models && run.result.Completed()) run.result = AppendModelTable(work, mix, *state, run.report);
   if (!run.result.Completed()) return FailRun(run.result);
   summary.found = std::to_string(state->Best.BestStationCount);
   KeepBalance(summary, *state, split.descriptions, NominalCycleTime(cycleTime),

@@ -1,0 +1,107 @@
+#include "models_run.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "file_io.h"
+#include "line_check.h"
+#include "report.h"
+
+namespace balanceamento {
+
+RunResult ReadModelsFile(const std::filesystem::path& file, ModelsOfLine& into) {
+  RunResult result;
+  into.file = file.filename().string();
+  const std::optional<std::string> text = ReadTextFile(file, &result.failure);
+  if (!text) {
+    result.outcome = RunOutcome::LineFileUnavailable;
+    return result;
+  }
+  ModelsRead read = ParseModels(*text);
+  if (read.error) {
+    result.outcome = RunOutcome::ModelsInvalid;
+    result.detail = ModelsMessage(into.file, *read.error);
+    return result;
+  }
+  into.mix = std::move(read.mix);
+  return result;
+}
+
+RunResult UseMeanTimes(const WorkDirectory& work, const SplitResult& split, const ModelsOfLine& models,
+                       LineMix& line) {
+  RunResult result;
+  const std::filesystem::path numbersFile = work.ColumnFile(Column::Elementos);
+  const std::optional<std::string> numbers = ReadTextFile(numbersFile, &result.failure);
+  if (!numbers) {
+    result.outcome = RunOutcome::ColumnFilesUnavailable;
+    return result;
+  }
+  // The rows' numbers as the load reads them; a row without a valid number
+  // is left to the load's own check (InvalidTaskNumber).
+  std::vector<std::int64_t> rowNumbers;
+  const std::vector<std::string_view> lines = TextLines(*numbers);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(split.taskCount); ++row) {
+    const LoadedRow loaded = ReadLoadedRow(row < lines.size() ? lines[row] : std::string_view(), {});
+    rowNumbers.push_back(loaded.numberValid ? loaded.number : 0);
+  }
+  LineMixRead mix = MixOfLine(models.mix, rowNumbers);
+  if (mix.error) {
+    result.outcome = RunOutcome::ModelsInvalid;
+    result.detail = ModelsMessage(models.file, *mix.error);
+    return result;
+  }
+  std::string times;
+  for (const double mean : mix.mix.mean) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", mean);
+    std::string value = text;
+    while (value.back() == '0') value.pop_back();
+    if (value.back() == '.') value.pop_back();
+    times += value + "\n";
+  }
+  if (!WriteFileTruncating(work.ColumnFile(Column::Tempo), times, &result.failure)) {
+    result.outcome = RunOutcome::ColumnFilesUnavailable;
+    return result;
+  }
+  line = std::move(mix.mix);
+  return result;
+}
+
+std::string ModelStationTable(const LineMix& line, const TaskTable& tasks, const BestSolution& best) {
+  std::unordered_map<std::int32_t, std::int32_t> rowOf;
+  for (std::int32_t row = 0; row < tasks.RowCount; ++row)
+    rowOf.emplace(tasks.TaskNumbers[static_cast<std::size_t>(row)], row);
+  std::vector<std::vector<std::int32_t>> stations(static_cast<std::size_t>(best.BestStationCount));
+  for (std::size_t s = 0; s < stations.size(); ++s)
+    for (const std::int32_t number : best.BestStationRows[s].TaskNumbers) stations[s].push_back(rowOf.at(number));
+  const std::vector<std::vector<double>> times = ModelStationTimes(line, stations);
+  std::string table = "Tempos das estacoes por modelo:\nEstacao";
+  for (std::size_t m = 0; m < line.names.size(); ++m) table += "\t" + line.names[m];
+  table += "\n";
+  for (std::size_t s = 0; s < stations.size(); ++s) {
+    table += std::to_string(s + 1);
+    for (std::size_t m = 0; m < line.names.size(); ++m) table += "\t" + FormatTime(static_cast<float>(times[m][s]));
+    table += "\n";
+  }
+  table += "Demanda";
+  for (const double demand : line.demands) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", demand);
+    table += std::string("\t") + text;
+  }
+  return table + "\n";
+}
+
+RunResult AppendModelTable(const WorkDirectory& work, const LineMix& line, const BalancingState& state,
+                           std::string& report) {
+  RunResult result;
+  std::string full = report + ModelStationTable(line, state.Tasks, state.Best);
+  if (!WriteFileAtomically(work.ResultsFile(), full, &result.failure)) {
+    result.outcome = RunOutcome::ReportNotWritten;
+    return result;
+  }
+  report = std::move(full);
+  return result;
+}
+
+}  // namespace balanceamento
