@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (group.tasks.empty()) Broken("a group without tasks");
       const RulesRead again = ParseRules(RuleText(group, together));
       const auto& groups = together ? again.rules.together : again.rules.apart;
-      if (again.error || groups.size() != 1 || groups[0].tasks != group.tasks) Broken("a group that does not read back");
+      if (again.error || groups.size() != 1 || groups[0].tasks != group.tasks)
+        Broken("a group that does not read back");
     }
 
   if (RulesFault(rules, Line, Cycle)) return 0;
