@@ -15,8 +15,9 @@ namespace balanceamento::testing {
 
 // What is wrong with the assignment, or nothing: every task exactly once, no
 // empty station (unless tasks are pinned or rules given), none above the
-// capacity, every predecessor in an earlier station or earlier in the same
-// one, every pinned task in its station, and every rule kept.
+// capacity (in every model, with models), every predecessor in an earlier
+// station or earlier in the same one, every pinned task in its station, and
+// every rule kept.
 inline std::optional<std::string> AssignmentFault(const ExactProblem& problem, const ExactSolution& solution) {
   const std::size_t n = problem.times.size();
   std::vector<int> station(n, -1), position(n, -1);
@@ -35,6 +36,14 @@ inline std::optional<std::string> AssignmentFault(const ExactProblem& problem, c
     if (total > problem.capacity)
       return "station " + std::to_string(s) + " takes " + std::to_string(total) + " > " +
              std::to_string(problem.capacity);
+    for (std::size_t m = 0; m < problem.modelTimes.size(); ++m) {
+      std::int64_t modelTotal = 0;
+      for (const std::int32_t task : solution.stations[s])
+        if (task >= 0 && static_cast<std::size_t>(task) < n) modelTotal += problem.modelTimes[m][static_cast<std::size_t>(task)];
+      if (modelTotal > problem.capacity)
+        return "station " + std::to_string(s) + " takes " + std::to_string(modelTotal) + " in model " +
+               std::to_string(m);
+    }
   }
   for (std::size_t t = 0; t < n; ++t) {
     if (station[t] < 0) return "task " + std::to_string(t) + " not assigned";

@@ -148,6 +148,12 @@ std::optional<int> RulesMinimum(const ExactProblem& problem) {
       if ((predecessors[t] & ~(load | before)) != 0 || station < first[t] || station > last[t]) return false;
     }
     if (time > problem.capacity) return false;
+    for (const auto& times : problem.modelTimes) {
+      std::int64_t modelTime = 0;
+      for (std::size_t t = 0; t < n; ++t)
+        if ((load >> t) & 1u) modelTime += times[t];
+      if (modelTime > problem.capacity) return false;
+    }
     for (const auto& group : problem.together)
       if ((load & mask(group)) != 0 && (load & mask(group)) != mask(group)) return false;
     for (const auto& group : problem.apart)
@@ -256,6 +262,46 @@ TEST(PinnedSearchTest, TheShortestCycleTimeKeepsThePins) {
     ++checked;
   }
   EXPECT_GT(checked, 100);
+}
+
+// Models that each must fit the cycle time: random lines of two or three
+// models (demands 1 to 3), whose weighted mean is the line's time, with and
+// without rules. The exact count is the brute-force minimum, and its
+// assignment fits every model.
+TEST(PinnedSearchTest, MatchesBruteForceWithEveryModelWithinTheCycle) {
+  std::mt19937 random(37);
+  int tighter = 0;
+  for (int round = 0; round < 3000 / testing::LongSuiteStride; ++round) {
+    const int n = 2 + round % 7;
+    ExactProblem problem = RandomProblem(random, n);
+    const auto models = static_cast<std::size_t>(2 + round % 2);
+    std::vector<std::int64_t> demands;
+    std::int64_t total = 0;
+    for (std::size_t m = 0; m < models; ++m) total += demands.emplace_back(1 + static_cast<std::int64_t>(random() % 3));
+    // Times in units where the capacity is the cycle time times the total demand.
+    problem.modelTimes.assign(models, std::vector<std::int64_t>(static_cast<std::size_t>(n)));
+    for (std::size_t t = 0; t < static_cast<std::size_t>(n); ++t) {
+      std::int64_t weighted = 0;
+      for (std::size_t m = 0; m < models; ++m) {
+        const auto time = static_cast<std::int64_t>(random() % 7);
+        problem.modelTimes[m][t] = time * total;
+        weighted += time * demands[m];
+      }
+      problem.times[t] = weighted;
+    }
+    problem.capacity = (6 + static_cast<std::int64_t>(random() % 8)) * total;
+    if (round % 3 == 0) AddRandomRules(problem, random);
+    const std::optional<int> minimum = RulesMinimum(problem);
+    const std::string where = "round " + std::to_string(round);
+    const ExactSolution solution = SolveExactly(problem);
+    ASSERT_EQ(solution.unsatisfiable, !minimum) << where;
+    if (!minimum) continue;
+    ASSERT_FALSE(AssignmentFault(problem, solution)) << where << ": " << *AssignmentFault(problem, solution);
+    ASSERT_TRUE(solution.proven) << where;
+    ASSERT_EQ(static_cast<int>(solution.stations.size()), *minimum) << where;
+    if (*minimum > static_cast<int>(SolveExactly(problem.WithoutRules()).stations.size())) ++tighter;
+  }
+  EXPECT_GT(tighter, 100 / testing::LongSuiteStride);
 }
 
 // The shortest cycle time under the same rules: no cycle time below it lets

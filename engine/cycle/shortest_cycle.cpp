@@ -59,7 +59,7 @@ std::int64_t TimesLowerBound(const std::vector<std::int64_t>& times, std::int32_
 
 CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, const ExactLimits& limits,
                           const std::function<void(const CycleProgress&)>& progress) {
-  assert(stations >= 1);
+  assert(stations >= 1 && problem.modelTimes.empty());
   CycleSearch search;
   search.stations = stations;
   const std::int64_t total = std::accumulate(problem.times.begin(), problem.times.end(), std::int64_t{0});

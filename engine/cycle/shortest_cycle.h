@@ -44,7 +44,8 @@ struct CycleProgress {
   std::int64_t lowerBound = 0;
 };
 
-// `problem`'s capacity is not used; `stations` is at least 1. The limits'
+// `problem`'s capacity is not used, and it has no models (the busiest
+// station is its time in `times`); `stations` is at least 1. The limits'
 // time limit and stop apply to the whole search; its progress callback is
 // not called (use `progress`).
 CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, const ExactLimits& limits = {},

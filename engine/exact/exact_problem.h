@@ -30,15 +30,30 @@ struct ExactProblem {
   // station; `apart`: groups whose tasks each stand in a different station.
   std::vector<std::int32_t> firstStation{}, lastStation{};
   std::vector<std::vector<std::int32_t>> together{}, apart{};
+  // Models built on the line: empty, or one entry per model, each task's
+  // time in that model, in the capacity's units. Each station's time in
+  // each model must then be within the capacity, and `times` must be a
+  // weighted mean of the models' times (so that its bounds hold).
+  std::vector<std::vector<std::int64_t>> modelTimes{};
 
-  // Whether any task is pinned or any rule is given.
+  // Whether any task is pinned or any rule or model is given.
   bool HasRules() const {
     const auto any = [](const std::vector<std::int32_t>& stations) {
       for (const std::int32_t s : stations)
         if (s >= 0) return true;
       return false;
     };
-    return any(pinnedStation) || any(firstStation) || any(lastStation) || !together.empty() || !apart.empty();
+    return any(pinnedStation) || any(firstStation) || any(lastStation) || !together.empty() || !apart.empty() ||
+           !modelTimes.empty();
+  }
+
+  // The same line with no pin, rule or model: its bounds hold with them.
+  ExactProblem WithoutRules() const {
+    ExactProblem plain;
+    plain.capacity = capacity;
+    plain.times = times;
+    plain.predecessors = predecessors;
+    return plain;
   }
 };
 

@@ -312,17 +312,11 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
     return solution;
   }
   if (problem.HasRules()) {
-    // The root bounds of the line without its pins and rules, which hold
-    // with them.
-    ExactProblem unpinned = problem;
-    unpinned.pinnedStation.clear();
-    unpinned.firstStation.clear();
-    unpinned.lastStation.clear();
-    unpinned.together.clear();
-    unpinned.apart.clear();
+    // The root bounds of the line without its pins, rules and models,
+    // which hold with them.
     ExactLimits rootOnly;
     rootOnly.timeLimit = std::chrono::duration<double>(0);
-    return SolvePinned(problem, limits, SolveExactly(unpinned, rootOnly).lowerBound);
+    return SolvePinned(problem, limits, SolveExactly(problem.WithoutRules(), rootOnly).lowerBound);
   }
   return WithNarrowestSet(n, [&]<class Set>() { return Solve<Set>(problem, limits); });
 }

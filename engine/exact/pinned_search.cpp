@@ -29,6 +29,7 @@ class PinnedSearch {
       : n_(static_cast<int>(problem.times.size())),
         capacity_(problem.capacity),
         times_(problem.times),
+        modelTimes_(problem.modelTimes),
         stop_(stop),
         memoryEntries_(memoryEntries) {
     predecessors_.resize(At(n_));
@@ -73,7 +74,8 @@ class PinnedSearch {
   // overfill a station.
   bool Consistent() const {
     for (int i = 0; i < n_; ++i) {
-      if (earliest_[At(i)] > latest_[At(i)] || unitTime_[At(rep_[At(i)])] > capacity_) return false;
+      if (earliest_[At(i)] > latest_[At(i)] || !Fits(unit_[At(rep_[At(i)])], unitTime_[At(rep_[At(i)])]))
+        return false;
       if (!(partners_[At(rep_[At(i)])] & unit_[At(rep_[At(i)])]).Empty()) return false;
     }
     for (const Window& window : windows_) {
@@ -84,7 +86,7 @@ class PinnedSearch {
           fixed.Set(i);
           time += times_[At(i)];
         }
-      if (time > capacity_) return false;
+      if (!Fits(fixed, time)) return false;
       if (fixed.FindIf([&](int i) { return !(partners_[At(rep_[At(i)])] & fixed).Empty(); }) >= 0) return false;
     }
     return true;
@@ -107,7 +109,7 @@ class PinnedSearch {
         loads[s].Set(i);
         time += times_[At(i)];
       }
-      if (time > capacity_) return std::nullopt;
+      if (!Fits(loads[s], time)) return std::nullopt;
     }
     for (int i = 0; i < n_; ++i) {
       if (station[At(i)] < earliest_[At(i)] || station[At(i)] > latest_[At(i)] ||
@@ -132,11 +134,13 @@ class PinnedSearch {
       if (d > pinnedStations_ + n_) return std::nullopt;
       Set load = DueAt(d, assigned);
       std::int64_t time = TimeOf(load);
-      if (time > capacity_ || !ApartKept(load)) return std::nullopt;
+      if (!Fits(load, time) || !ApartKept(load)) return std::nullopt;
       for (;;) {
         int chosen = -1;
         for (int i = 0; i < n_; ++i) {
-          if (rep_[At(i)] != i || !Candidate(i, d, assigned, load) || time + unitTime_[At(i)] > capacity_) continue;
+          if (rep_[At(i)] != i || !Candidate(i, d, assigned, load) ||
+              !Fits(load | unit_[At(i)], time + unitTime_[At(i)]))
+            continue;
           if (chosen < 0 || latest_[At(i)] < latest_[At(chosen)] ||
               (latest_[At(i)] == latest_[At(chosen)] && times_[At(i)] > times_[At(chosen)]))
             chosen = i;
@@ -297,6 +301,19 @@ class PinnedSearch {
     return unitPredecessors_[At(i)].SubsetOf(placed);
   }
 
+  // Whether each model's time of `load` is within the capacity (always, on
+  // a line without models).
+  bool ModelsFit(const Set& load) const {
+    for (const std::vector<std::int64_t>& times : modelTimes_) {
+      std::int64_t time = 0;
+      load.ForEach([&](int i) { time += times[At(i)]; });
+      if (time > capacity_) return false;
+    }
+    return true;
+  }
+  // Whether `load`, of time `time`, fits a station.
+  bool Fits(const Set& load, std::int64_t time) const { return time <= capacity_ && ModelsFit(load); }
+
   // Whether no two tasks of `load` must stand apart.
   bool ApartKept(const Set& load) const {
     return load.FindIf([&](int i) { return !(partners_[At(rep_[At(i)])] & load).Empty(); }) < 0;
@@ -346,7 +363,8 @@ class PinnedSearch {
       }
       int next = -1;
       for (const int i : byTime_)
-        if (!excluded.Test(i) && time + unitTime_[At(i)] <= capacity_ && Candidate(i, d, assigned, load)) {
+        if (!excluded.Test(i) && time + unitTime_[At(i)] <= capacity_ && Candidate(i, d, assigned, load) &&
+            ModelsFit(load | unit_[At(i)])) {
           next = i;
           break;
         }
@@ -354,7 +372,8 @@ class PinnedSearch {
         // Maximal: no unit left out could still join it.
         bool maximal = true;
         excluded.ForEach([&](int i) {
-          maximal = maximal && (time + unitTime_[At(i)] > capacity_ || !(partners_[At(i)] & load).Empty());
+          maximal = maximal && (!Fits(load | unit_[At(i)], time + unitTime_[At(i)]) ||
+                                !(partners_[At(i)] & load).Empty());
         });
         if (maximal) stopped = visit(Load{load, time});
         return;
@@ -377,7 +396,7 @@ class PinnedSearch {
     const Key key{assigned, d};
     if (refuted_.count(key) != 0) return Result::Impossible;
     const Set due = DueAt(d, assigned);
-    if (TimeOf(due) > capacity_ || !ApartKept(due)) return Result::Impossible;
+    if (!Fits(due, TimeOf(due)) || !ApartKept(due)) return Result::Impossible;
     Result result = Result::Impossible;
     const auto follow = [&](const Load& load) {
       path_.push_back(load.tasks);
@@ -408,6 +427,7 @@ class PinnedSearch {
   const int n_;
   const std::int64_t capacity_;
   const std::vector<std::int64_t>& times_;
+  const std::vector<std::vector<std::int64_t>>& modelTimes_;
   const Stopper& stop_;
   const std::size_t memoryEntries_;
   std::vector<Set> predecessors_;
