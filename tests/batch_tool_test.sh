@@ -157,6 +157,20 @@ Estacao	Sedan	Hatch
 Demanda	3	1" ] || fail "--modelos $form: table '$(cat "$scratch/out")'"
   cmp -s "$scratch/out" "$scratch/work/balanceamento.txt" || fail "--modelos $form: results file differs"
 done
+# --cada-modelo: each model within the cycle time, not only the mean (the
+# mean fits two stations; Hatch needs a third).
+for form in "10 100 --seed 2" "10 --exato"; do
+  # shellcheck disable=SC2086
+  expect 0 "" -- "$data/example.txt" $form --modelos "$scratch/mix.modelos" --cada-modelo
+  sed -n '/^Tempos das estacoes por modelo:$/,$p' "$scratch/out" | awk -F '\t' '
+    /^[0-9]/ { for (i = 2; i <= NF; ++i) if ($i > 10) bad = 1; ++rows }
+    END { exit bad || rows != 3 }' || fail "--cada-modelo $form: a model above the cycle time: $(cat "$scratch/out")"
+done
+[ "$(cat "$scratch/err")" = "Mínimo provado: 3 estações." ] || fail "--cada-modelo --exato: '$(cat "$scratch/err")'"
+expect 1 "O menor tempo de ciclo com cada modelo dentro do tempo de ciclo ainda não é oferecido; sem --cada-modelo, \
+ele é provado para a média dos modelos." -- "$data/example.txt" --estacoes 2 --modelos "$scratch/mix.modelos" \
+  --cada-modelo
+expect 1 "" -- "$data/example.txt" 10 5 --cada-modelo
 cp "$scratch/work/balanceamento.txt" "$scratch/kept"
 printf 'processo;Sedan\ndemanda;0\n' >"$scratch/zero.modelos"
 expect 21 "zero.modelos, linha 2: a demanda do modelo Sedan não é um número positivo: \"0\"." -- \

@@ -13,6 +13,7 @@
 #include "exact_run.h"
 #include "line_file.h"
 #include "report.h"
+#include "ruled_first_fit.h"
 #include "rules_run.h"
 #include "test_support.h"
 
@@ -168,6 +169,44 @@ TEST_F(RulesRunTest, ItsBalancesKeepTheRules) {
   }
   EXPECT_GT(kept, 200 / testing::LongSuiteStride);
   EXPECT_GT(notKept, 0);
+}
+
+// Models that each must fit: every station of every balance the first fit
+// builds holds each model within the cycle time, and without models it is
+// as before.
+TEST_F(RulesRunTest, TheFirstFitKeepsEveryModelWithinTheCycle) {
+  std::mt19937 random(37);
+  int built = 0;
+  for (int round = 0; round < 300 / testing::LongSuiteStride; ++round) {
+    const int n = 2 + static_cast<int>(random() % 12);
+    const TextLine line = RandomTextLine(random, n);
+    RuledLine ruled;
+    ruled.predecessors = line.predecessors;
+    ruled.modelTimes.assign(2, std::vector<float>(static_cast<std::size_t>(n)));
+    for (std::size_t t = 0; t < static_cast<std::size_t>(n); ++t) {
+      ruled.modelTimes[0][t] = static_cast<float>(random() % 10);
+      ruled.modelTimes[1][t] = static_cast<float>(random() % 10);
+      ruled.times.push_back((3 * ruled.modelTimes[0][t] + ruled.modelTimes[1][t]) / 4);
+    }
+    const float cycle = 9 + static_cast<float>(random() % 8);
+    const RuledFirstFit construction(ruled);
+    for (std::int32_t entry = 0; entry < construction.EntryCount(); ++entry) {
+      const auto stations = construction.Build(cycle, entry);
+      if (stations.empty()) continue;
+      ++built;
+      std::size_t placed = 0;
+      for (const auto& station : stations) {
+        placed += station.size();
+        for (const auto& times : ruled.modelTimes) {
+          float time = 0;
+          for (const std::int32_t task : station) time += times[static_cast<std::size_t>(task)];
+          EXPECT_LE(time, cycle) << "round " << round;
+        }
+      }
+      EXPECT_EQ(placed, static_cast<std::size_t>(n)) << "round " << round;
+    }
+  }
+  EXPECT_GT(built, 300 / testing::LongSuiteStride);
 }
 
 // A rule that the line contradicts fails each method before anything is

@@ -93,6 +93,7 @@ std::vector<std::vector<std::int32_t>> RuledFirstFit::Build(float cycleTime, std
   for (std::int32_t station = 0; left > 0; ++station) {
     std::vector<std::int32_t>& tasks = stations.emplace_back();
     float time = 0.0f;
+    std::vector<float> modelTime(line_.modelTimes.size(), 0.0f);
     // Puts the piece into this station when it may stand here and fits;
     // the first piece of the first station enters without a fit test, as in
     // the classic construction.
@@ -106,7 +107,14 @@ std::vector<std::vector<std::int32_t>> RuledFirstFit::Build(float cycleTime, std
         if (tested && !Fits(line_.times[At(task)], grown, cycleTime)) return false;
         grown = line_.times[At(task)] + grown;
       }
+      std::vector<float> grownModels = modelTime;
+      for (std::size_t m = 0; m < grownModels.size(); ++m)
+        for (const std::int32_t task : piece.tasks) {
+          if (!Fits(line_.modelTimes[m][At(task)], grownModels[m], cycleTime)) return false;
+          grownModels[m] = line_.modelTimes[m][At(task)] + grownModels[m];
+        }
       time = grown;
+      modelTime = std::move(grownModels);
       available[At(p)] = false;
       stationOf[At(p)] = station;
       --left;

@@ -29,6 +29,9 @@ struct RuledLine {
   std::vector<float> times;                             // by task index
   std::vector<std::vector<std::int32_t>> predecessors;  // by task index, acyclic
   IndexedRules rules;
+  // Models that each must fit the cycle time: none, or per model each
+  // task's time; a piece enters a station only while every model fits.
+  std::vector<std::vector<float>> modelTimes;
 };
 
 class RuledFirstFit {

@@ -1,5 +1,7 @@
 #include "models_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
@@ -90,6 +92,66 @@ std::string ModelStationTable(const LineMix& line, const TaskTable& tasks, const
     table += std::string("\t") + text;
   }
   return table + "\n";
+}
+
+bool ModelTimeExceeds(const LineMix& line, float cycleTime) {
+  for (const auto& row : line.times)
+    for (const double time : row)
+      if (static_cast<float>(time) > cycleTime) return true;
+  return false;
+}
+
+std::vector<std::vector<float>> ModelTimesByRow(const LineMix& line) {
+  std::vector<std::vector<float>> times(line.names.size(), std::vector<float>(line.times.size()));
+  for (std::size_t row = 0; row < line.times.size(); ++row)
+    for (std::size_t m = 0; m < line.names.size(); ++m) times[m][row] = static_cast<float>(line.times[row][m]);
+  return times;
+}
+
+namespace {
+
+// The least power of ten, up to 10^6, that makes every value whole.
+std::optional<double> WholeScale(const std::vector<double>& values) {
+  double scale = 1;
+  for (int decimals = 0; decimals <= 6; ++decimals, scale *= 10) {
+    const bool whole = std::all_of(values.begin(), values.end(), [&](double v) {
+      const double scaled = v * scale;
+      return std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::abs(scaled));
+    });
+    if (whole) return scale;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool UseEveryModel(const LineMix& line, float cycleTime, ExactProblem& problem) {
+  std::vector<double> times;
+  for (const auto& row : line.times) times.insert(times.end(), row.begin(), row.end());
+  const std::optional<double> timeScale = WholeScale(times), demandScale = WholeScale(line.demands);
+  if (!timeScale || !demandScale) return false;
+  std::vector<std::int64_t> demands;
+  double total = 0;
+  for (const double demand : line.demands)
+    total += static_cast<double>(demands.emplace_back(std::llround(demand * *demandScale)));
+  // The largest number of time units not above the cycle time, as a run reads it.
+  double units = std::floor(static_cast<double>(cycleTime) * *timeScale) + 1;
+  while (units > 0 && static_cast<float>(units / *timeScale) > cycleTime) --units;
+  if (units * total > 1e15) return false;
+  const auto totalDemand = static_cast<std::int64_t>(total);
+  problem.capacity = static_cast<std::int64_t>(units) * totalDemand;
+  problem.modelTimes.assign(line.names.size(), std::vector<std::int64_t>(line.times.size()));
+  for (std::size_t row = 0; row < line.times.size(); ++row) {
+    std::int64_t weighted = 0;
+    for (std::size_t m = 0; m < line.names.size(); ++m) {
+      const std::int64_t time = std::llround(line.times[row][m] * *timeScale);
+      if (static_cast<double>(time) * total > 1e15) return false;
+      problem.modelTimes[m][row] = time * totalDemand;
+      weighted += time * demands[m];
+    }
+    problem.times[row] = weighted;
+  }
+  return true;
 }
 
 RunResult AppendModelTable(const WorkDirectory& work, const LineMix& line, const BalancingState& state,

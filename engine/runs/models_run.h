@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "balancing_state.h"
+#include "exact_problem.h"
 #include "line_file.h"
 #include "model_mix.h"
 #include "run_outcome.h"
@@ -36,6 +37,22 @@ RunResult ReadModelsFile(const std::filesystem::path& file, ModelsOfLine& into);
 // WorkLock.
 RunResult UseMeanTimes(const WorkDirectory& work, const SplitResult& split, const ModelsOfLine& models,
                        LineMix& line);
+
+// Whether some task's time in some model exceeds the cycle time (as the
+// load compares a time with it).
+bool ModelTimeExceeds(const LineMix& line, float cycleTime);
+
+// Each model's times by row, as floats ([model][row]), for the classic
+// method's first fit with every model within the cycle time.
+std::vector<std::vector<float>> ModelTimesByRow(const LineMix& line);
+
+// The loaded line's problem with every model within the cycle time: whole
+// units in which each model's times and demands are whole numbers, each
+// task's time the demand-weighted sum of its model times (a bound), each
+// model's times scaled by the total demand, the capacity the cycle time's
+// units times the total demand. Empty when a time has more than six
+// decimals or the units grow too large. `problem` keeps its rules.
+bool UseEveryModel(const LineMix& line, float cycleTime, ExactProblem& problem);
 
 // The text that follows the report of a balance of a line with models:
 // each model's time in each station.

@@ -117,7 +117,7 @@ std::vector<std::vector<std::size_t>> SharedStationGroups(const LineRules& rules
 
 BalancingRun BalanceSplitLineWithRules(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
                                        float cycleTime, std::int32_t iterationCount, DrawSource& draws,
-                                       const RulesOfLine& rules) {
+                                       const RulesOfLine& rules, const std::vector<std::vector<float>>* modelTimes) {
   BalancingRun run;
   run.result = OutcomeOfSplit(split);
   if (!run.result.Completed()) return run;
@@ -136,6 +136,7 @@ BalancingRun BalanceSplitLineWithRules(BalancingState& state, const WorkDirector
     ruled.times.assign(tasks.TaskTimes.begin(), tasks.TaskTimes.begin() + tasks.RowCount);
     ruled.predecessors = line.predecessors;
     ruled.rules = IndexRules(rules.rules, line);
+    if (modelTimes) ruled.modelTimes = *modelTimes;
     const RuledFirstFit construction(std::move(ruled));
     // Each entry's construction once, on its first draw, as the classic run.
     const std::int32_t entries = construction.EntryCount();
@@ -164,7 +165,10 @@ BalancingRun BalanceSplitLineWithRules(BalancingState& state, const WorkDirector
       run.result = RulesNotKeptResult(rules.What(), false);
       run.result.detail = std::string("O método clássico não achou, em ") + std::to_string(iterations) +
                           (iterations == 1 ? " iteração" : " iterações") + ", uma atribuição que mantenha " +
-                          rules.What() + ". O método exato procura uma e diz se não há nenhuma.";
+                          (modelTimes ? rules.rules.Empty() ? std::string("cada modelo dentro do tempo de ciclo")
+                                                            : rules.What() + " com cada modelo dentro do tempo de ciclo"
+                                      : rules.What()) +
+                          ". O método exato procura uma e diz se não há nenhuma.";
       return run;
     }
     ExactSolution solution;

@@ -76,8 +76,10 @@ std::vector<std::vector<std::size_t>> SharedStationGroups(const LineRules& rules
 // that keeps the rules is kept, and a later one replaces it only with
 // strictly fewer stations. When no iteration kept them: RulesNotKept, and
 // the results file is untouched. The caller holds the WorkLock.
+// `modelTimes`, when given ([model][row]), must each fit the cycle time too.
 BalancingRun BalanceSplitLineWithRules(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
                                        float cycleTime, std::int32_t iterationCount, DrawSource& draws,
-                                       const RulesOfLine& rules);
+                                       const RulesOfLine& rules,
+                                       const std::vector<std::vector<float>>* modelTimes = nullptr);
 
 }  // namespace balanceamento

@@ -36,6 +36,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
       if (!seconds) return std::nullopt;
       arguments.timeLimitSeconds = *seconds;
       timeLimitGiven = true;
+    } else if (argument == "--cada-modelo") {
+      arguments.everyModel = true;
     } else if (argument == "--modelos" && i + 1 < argc) {
       arguments.modelsFile = std::string(argv[++i]);
     } else if (argument == "--restricoes" && i + 1 < argc) {
@@ -73,6 +75,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
       arguments.positional.emplace_back(argument);
     }
   }
+  if (arguments.everyModel && !arguments.modelsFile) return std::nullopt;
   const std::size_t wanted = arguments.positional.size();
   if (arguments.stations) {
     // The line alone: no cycle time, no iterations, no other method.

@@ -36,6 +36,8 @@ inline constexpr std::string_view Usage =
     "  --modelos ARQUIVO       os modelos da linha (tempo de cada processo por modelo e a demanda):\n"
     "                          balanceia os tempos médios ponderados pela demanda e, após o\n"
     "                          relatório, dá o tempo de cada estação por modelo\n"
+    "  --cada-modelo           com --modelos: cada modelo dentro do tempo de ciclo, não só a média\n"
+    "                          (método clássico e exato)\n"
     "  --resumo ARQUIVO        acrescenta ao ARQUIVO (CSV) uma linha com o resultado da execução\n"
     "  --planilha ARQUIVO      escreve as estações como planilha: .xlsx (estações, indicadores e\n"
     "                          processos) ou .csv (; entre campos, vírgula decimal)\n"
@@ -52,6 +54,7 @@ struct Arguments {
   double timeLimitSeconds = DefaultTimeLimitSeconds;
   std::optional<std::string> rulesFile;    // --restricoes
   std::optional<std::string> modelsFile;   // --modelos
+  bool everyModel = false;                 // --cada-modelo
   std::optional<std::string> summaryFile;  // --resumo
   std::optional<std::string> sheetFile;    // --planilha
   std::optional<std::string> reportFile;   // --relatorio-pdf

@@ -81,7 +81,13 @@ int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycl
         ExactLoad load;
         load.run.result = MeanTimesOf(work, split, models, mix);
         if (!load.run.result.Completed()) return load;
-        return LoadExactProblem(*state, work, split, cycleTime, RulesOf(rules));
+        load = LoadExactProblem(*state, work, split, cycleTime, RulesOf(rules));
+        if (load.run.result.Completed() && arguments.everyModel) {
+          if (ModelTimeExceeds(mix, cycleTime)) load.run.result.outcome = RunOutcome::TaskTimeExceedsCycle;
+          else if (!UseEveryModel(mix, cycleTime, load.problem))
+            load.run.result.outcome = RunOutcome::ExactTimesUnsupported;
+        }
+        return load;
       },
       [&](const ExactLoad& load) { return SolveExactly(load.problem, LimitsOf(arguments)); },
       [&](const ExactLoad& load, const ExactSolution& found, ExactRun& stored) {
@@ -112,6 +118,10 @@ int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycl
 int RunForStations(const Arguments& arguments, Summary& summary) {
   summary.method = "estacoes";
   summary.parameter = *arguments.stations;
+  if (arguments.everyModel)
+    return Fail("O menor tempo de ciclo com cada modelo dentro do tempo de ciclo ainda não é oferecido; sem "
+                "--cada-modelo, ele é provado para a média dos modelos.",
+                UsageError);
   const std::optional<std::int32_t> stations = ReadStations(*arguments.stations);
   if (!stations) return Fail(TextInvalidParameter, InvalidParameter);
   std::optional<RulesOfLine> rules;
@@ -187,8 +197,22 @@ int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
   RandomGenerator random;
   if (arguments.seed) random.Seed(*arguments.seed);
   else random.SeedFromClock();
-  BalancingRun run = rules ? BalanceSplitLineWithRules(*state, work, split, cycleTime, iterations, random, *rules)
-                           : BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
+  // Every model within the cycle time: the first fit checks each model's
+  // station time, with the rules or none.
+  std::optional<std::vector<std::vector<float>>> modelTimes;
+  if (arguments.everyModel) {
+    if (ModelTimeExceeds(mix, cycleTime)) {
+      RunResult exceeds;
+      exceeds.outcome = RunOutcome::TaskTimeExceedsCycle;
+      return FailRun(exceeds);
+    }
+    modelTimes = ModelTimesByRow(mix);
+  }
+  BalancingRun run = rules || modelTimes
+                         ? BalanceSplitLineWithRules(*state, work, split, cycleTime, iterations, random,
+                                                     rules ? *rules : RulesOfLine{},
+                                                     modelTimes ? &*modelTimes : nullptr)
+                         : BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
   if (models && run.result.Completed()) run.result = AppendModelTable(work, mix, *state, run.report);
   if (!run.result.Completed()) return FailRun(run.result);
   summary.found = std::to_string(state->Best.BestStationCount);
