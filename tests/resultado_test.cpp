@@ -897,6 +897,40 @@ TEST_F(MovesTest, TheRulesBesideTheLineFileAreKept) {
   EXPECT_EQ(Shown(), exact);
 }
 
+// The models beside the line file: the line is balanced on their weighted
+// mean times, the report ends with each model's station times, and the
+// panel gives each model's figures, after a move too; a models file with a
+// fault stops the run.
+TEST_F(MovesTest, TheModelsBesideTheLineFileAreBalancedOnTheirMean) {
+  WriteFile(lines / "exemplo.txt.modelos", "processo;Sedan;Hatch\ndemanda;3;1\n1;5;5\n2;4;4\n3;6;2\n4;2;7\n5;2;2\n");
+  Run("exemplo.txt");
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+  const std::string shown = Shown();
+  EXPECT_NE(shown.find("\tProcesso 4\tTempo = 3.2500\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\n\nTempos das estacoes por modelo:\nEstacao\tSedan\tHatch\n"), std::string::npos) << shown;
+  // The mean fits two stations; Sedan runs over in the first, Hatch in the second.
+  EXPECT_EQ(results.Analise->StaticTextModelos->text(),
+            "Sedan: eficiência 95.00 %, estação mais carregada 11.0000, acima do tempo de ciclo: estação 1.\n"
+            "Hatch: eficiência 100.00 %, estação mais carregada 13.0000, acima do tempo de ciclo: estação 2.");
+  EXPECT_TRUE(results.Analise->StaticTextModelos->isVisibleTo(results.Analise));
+
+  // Task 4 (7 in Hatch) to a station of its own: Hatch no longer runs over.
+  chart()->SelectTask(4);
+  QTest::keyClick(chart(), Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(results.Analise->StaticTextModelos->text(),
+            "Sedan: eficiência 63.33 %, estação mais carregada 11.0000, acima do tempo de ciclo: estação 1.\n"
+            "Hatch: eficiência 66.67 %, estação mais carregada 7.0000.");
+  EXPECT_NE(Shown().find("\n\nTempos das estacoes por modelo:\nEstacao\tSedan\tHatch\n1\t11.0000\t7.0000\n"
+                         "2\t6.0000\t6.0000\n3\t2.0000\t7.0000\n"),
+            std::string::npos)
+      << Shown();
+
+  WriteFile(lines / "exemplo.txt.modelos", "processo;Sedan\ndemanda;1\n1;5\n");
+  Run("exemplo.txt");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "exemplo.txt.modelos: o processo 2 da linha não está no arquivo.");
+}
+
 // The balance shown, adjusted by hand, as a PDF report (read back with
 // pdftotext, its pages drawn with pdftoppm), printed, and as a .csv file.
 TEST_F(MovesTest, TheBalanceLeavesAsAReportAndASpreadsheet) {

@@ -9,22 +9,24 @@
 namespace balanceamento {
 
 ExactJob::ExactJob(WorkDirectory work, std::filesystem::path lineFile, float cycleTime, Pins pins,
-                   std::optional<RulesOfLine> rules)
+                   std::optional<RulesOfLine> rules, std::optional<ModelsOfLine> models)
     : work_(std::move(work)),
       lineFile_(std::move(lineFile)),
       cycleTime_(cycleTime),
       pins_(std::move(pins)),
       rules_(std::move(rules)),
+      models_(std::move(models)),
       thread_([this](std::stop_token stop) { Work(std::move(stop)); }) {}
 
 ExactJob::ExactJob(WorkDirectory work, std::filesystem::path lineFile, Stations stations, Pins pins,
-                   std::optional<RulesOfLine> rules)
+                   std::optional<RulesOfLine> rules, std::optional<ModelsOfLine> models)
     : work_(std::move(work)),
       lineFile_(std::move(lineFile)),
       cycleTime_(0),
       stations_(stations.count),
       pins_(std::move(pins)),
       rules_(std::move(rules)),
+      models_(std::move(models)),
       thread_([this](std::stop_token stop) { Work(std::move(stop)); }) {}
 
 ExactJob::~ExactJob() {
@@ -67,7 +69,11 @@ ExactRun ExactJob::ForStations(std::stop_token stop) {
       work_, lineFile_,
       [this](const SplitResult& split) {
         descriptions_ = split.descriptions;
-        StationsLoad load = LoadForStations(*state_, work_, split, rules_ ? &*rules_ : nullptr);
+        StationsLoad load;
+        if (models_ && (load.run.result = OutcomeOfSplit(split)).Completed())
+          load.run.result = UseMeanTimes(work_, split, *models_, mix_);
+        if (!load.run.result.Completed()) return load;
+        load = LoadForStations(*state_, work_, split, rules_ ? &*rules_ : nullptr);
         if (load.run.result.Completed()) pinsStart_ = PinTasks(state_->Tasks, pins_, load.scaled.problem);
         return load;
       },
@@ -82,6 +88,7 @@ ExactRun ExactJob::ForStations(std::stop_token stop) {
         if (found.solution.stations.empty() && !load.Problem().times.empty() && load.rulesKept.empty())
           run.result = PinsNotKeptResult(state_->Tasks, load.Problem(), found.unsatisfiable);
         else StoreStationsSolution(*state_, work_, load, found, run);
+        if (models_ && run.result.Completed()) run.result = AppendModelTable(work_, mix_, state_->Tasks, state_->Best, run.report);
       },
       &abandoned_);
 }
@@ -91,7 +98,11 @@ ExactRun ExactJob::Exactly(std::stop_token stop) {
       work_, lineFile_,
       [this](const SplitResult& split) {
         descriptions_ = split.descriptions;
-        ExactLoad load = LoadExactProblem(*state_, work_, split, cycleTime_, rules_ ? &*rules_ : nullptr);
+        ExactLoad load;
+        if (models_ && (load.run.result = OutcomeOfSplit(split)).Completed())
+          load.run.result = UseMeanTimes(work_, split, *models_, mix_);
+        if (!load.run.result.Completed()) return load;
+        load = LoadExactProblem(*state_, work_, split, cycleTime_, rules_ ? &*rules_ : nullptr);
         if (load.run.result.Completed()) pinsStart_ = PinTasks(state_->Tasks, pins_, load.problem);
         return load;
       },
@@ -108,6 +119,7 @@ ExactRun ExactJob::Exactly(std::stop_token stop) {
         if (found.stations.empty() && !load.problem.times.empty() && load.rulesKept.empty())
           run.result = PinsNotKeptResult(state_->Tasks, load.problem, found.unsatisfiable);
         else StoreExactSolution(*state_, work_, load, found, run);
+        if (models_ && run.result.Completed()) run.result = AppendModelTable(work_, mix_, state_->Tasks, state_->Best, run.report);
       },
       &abandoned_);
 }

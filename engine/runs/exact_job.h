@@ -19,6 +19,7 @@
 
 #include "balancing_state.h"
 #include "exact_run.h"
+#include "models_run.h"
 #include "work_directory.h"
 
 namespace balanceamento {
@@ -28,16 +29,18 @@ class ExactJob {
   // Starts the run of the line file (a line file or an ".IN2" file) at the
   // cycle time (the user's value plus the margin), with no time limit.
   // `pins` keeps tasks in their stations (nothing when empty); `rules`, the
-  // line's rules, when it has any.
+  // line's rules, when it has any; `models`, the models built on the line,
+  // when given (balanced on the weighted mean times, the models' table after
+  // the report).
   ExactJob(WorkDirectory work, std::filesystem::path lineFile, float cycleTime, Pins pins = {},
-           std::optional<RulesOfLine> rules = std::nullopt);
+           std::optional<RulesOfLine> rules = std::nullopt, std::optional<ModelsOfLine> models = std::nullopt);
   // Starts the search for the shortest cycle time with `stations` stations
   // (at least 1) instead.
   struct Stations {
     std::int32_t count = 1;
   };
   ExactJob(WorkDirectory work, std::filesystem::path lineFile, Stations stations, Pins pins = {},
-           std::optional<RulesOfLine> rules = std::nullopt);
+           std::optional<RulesOfLine> rules = std::nullopt, std::optional<ModelsOfLine> models = std::nullopt);
   // Abandons a run still going (see Abandon) and waits for its thread.
   ~ExactJob();
   ExactJob(const ExactJob&) = delete;
@@ -67,6 +70,8 @@ class ExactJob {
   const BalancingState& State() const { return *state_; }
   const std::vector<std::string>& Descriptions() const { return descriptions_; }
   bool ForStations() const { return stations_ > 0; }
+  // Once Finished, with models: the mix by the line's rows.
+  const LineMix* Mix() const { return models_ ? &mix_ : nullptr; }
 
  private:
   void Work(std::stop_token stop);
@@ -82,6 +87,8 @@ class ExactJob {
   const std::int32_t stations_ = 0;  // > 0: the shortest cycle time for so many stations
   const Pins pins_;
   const std::optional<RulesOfLine> rules_;
+  const std::optional<ModelsOfLine> models_;
+  LineMix mix_;
   std::vector<std::vector<std::int32_t>> pinsStart_;  // the pins' balance, by row once loaded
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::unique_ptr<BalancingState> state_ = std::make_unique<BalancingState>();

@@ -69,13 +69,45 @@ RunResult UseMeanTimes(const WorkDirectory& work, const SplitResult& split, cons
   return result;
 }
 
-std::string ModelStationTable(const LineMix& line, const TaskTable& tasks, const BestSolution& best) {
+namespace {
+
+// The balance's stations by task row.
+std::vector<std::vector<std::int32_t>> StationRowsOf(const TaskTable& tasks, const BestSolution& best) {
   std::unordered_map<std::int32_t, std::int32_t> rowOf;
   for (std::int32_t row = 0; row < tasks.RowCount; ++row)
     rowOf.emplace(tasks.TaskNumbers[static_cast<std::size_t>(row)], row);
   std::vector<std::vector<std::int32_t>> stations(static_cast<std::size_t>(best.BestStationCount));
   for (std::size_t s = 0; s < stations.size(); ++s)
     for (const std::int32_t number : best.BestStationRows[s].TaskNumbers) stations[s].push_back(rowOf.at(number));
+  return stations;
+}
+
+}  // namespace
+
+std::vector<ModelFigures> FiguresByModel(const LineMix& line, const TaskTable& tasks, const BestSolution& best,
+                                         double cycleTime) {
+  const std::vector<std::vector<std::int32_t>> stations = StationRowsOf(tasks, best);
+  const std::vector<std::vector<double>> times = ModelStationTimes(line, stations);
+  std::vector<ModelFigures> figures;
+  for (std::size_t m = 0; m < line.names.size(); ++m) {
+    ModelFigures& model = figures.emplace_back();
+    model.name = line.names[m];
+    double total = 0;
+    for (std::size_t s = 0; s < stations.size(); ++s) {
+      total += times[m][s];
+      model.busiest = std::max(model.busiest, times[m][s]);
+      // As the report sums a station and compares it with the cycle time.
+      if (static_cast<float>(times[m][s]) > static_cast<float>(cycleTime))
+        model.overloaded.push_back(static_cast<std::int32_t>(s + 1));
+    }
+    if (!stations.empty() && cycleTime > 0)
+      model.efficiency = 100 * total / (static_cast<double>(stations.size()) * cycleTime);
+  }
+  return figures;
+}
+
+std::string ModelStationTable(const LineMix& line, const TaskTable& tasks, const BestSolution& best) {
+  const std::vector<std::vector<std::int32_t>> stations = StationRowsOf(tasks, best);
   const std::vector<std::vector<double>> times = ModelStationTimes(line, stations);
   std::string table = "Tempos das estacoes por modelo:\nEstacao";
   for (std::size_t m = 0; m < line.names.size(); ++m) table += "\t" + line.names[m];
@@ -154,10 +186,10 @@ bool UseEveryModel(const LineMix& line, float cycleTime, ExactProblem& problem) 
   return true;
 }
 
-RunResult AppendModelTable(const WorkDirectory& work, const LineMix& line, const BalancingState& state,
-                           std::string& report) {
+RunResult AppendModelTable(const WorkDirectory& work, const LineMix& line, const TaskTable& tasks,
+                           const BestSolution& best, std::string& report) {
   RunResult result;
-  std::string full = report + ModelStationTable(line, state.Tasks, state.Best);
+  std::string full = report + ModelStationTable(line, tasks, best);
   if (!WriteFileAtomically(work.ResultsFile(), full, &result.failure)) {
     result.outcome = RunOutcome::ReportNotWritten;
     return result;

@@ -58,10 +58,22 @@ bool UseEveryModel(const LineMix& line, float cycleTime, ExactProblem& problem);
 // each model's time in each station.
 std::string ModelStationTable(const LineMix& line, const TaskTable& tasks, const BestSolution& best);
 
+// Each model's figures in a balance: its efficiency (its total time over
+// the stations' time, in %), its busiest station's time, and the stations
+// (from 1) where it runs over the cycle time.
+struct ModelFigures {
+  std::string name;
+  double efficiency = 0;
+  double busiest = 0;
+  std::vector<std::int32_t> overloaded;
+};
+std::vector<ModelFigures> FiguresByModel(const LineMix& line, const TaskTable& tasks, const BestSolution& best,
+                                         double cycleTime);
+
 // A completed run's report followed by the models' table, in the results
 // file and in `report`; ReportNotWritten when the file cannot be written.
 // The caller holds the WorkLock.
-RunResult AppendModelTable(const WorkDirectory& work, const LineMix& line, const BalancingState& state,
-                           std::string& report);
+RunResult AppendModelTable(const WorkDirectory& work, const LineMix& line, const TaskTable& tasks,
+                           const BestSolution& best, std::string& report);
 
 }  // namespace balanceamento

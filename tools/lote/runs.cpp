@@ -92,7 +92,7 @@ int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycl
       [&](const ExactLoad& load) { return SolveExactly(load.problem, LimitsOf(arguments)); },
       [&](const ExactLoad& load, const ExactSolution& found, ExactRun& stored) {
         StoreExactSolution(*state, work, load, found, stored);
-        if (models && stored.result.Completed()) stored.result = AppendModelTable(work, mix, *state, stored.report);
+        if (models && stored.result.Completed()) stored.result = AppendModelTable(work, mix, state->Tasks, state->Best, stored.report);
       });
   if (!run.result.Completed()) return FailRun(run.result);
   summary.found = std::to_string(run.stations);
@@ -145,7 +145,7 @@ int RunForStations(const Arguments& arguments, Summary& summary) {
       [&](const StationsLoad& load) { return SearchForStations(load, *stations, LimitsOf(arguments)); },
       [&](const StationsLoad& load, const CycleSearch& found, ExactRun& stored) {
         StoreStationsSolution(*state, work, load, found, stored);
-        if (models && stored.result.Completed()) stored.result = AppendModelTable(work, mix, *state, stored.report);
+        if (models && stored.result.Completed()) stored.result = AppendModelTable(work, mix, state->Tasks, state->Best, stored.report);
       });
   if (!run.result.Completed()) return FailRun(run.result);
   // The cycle times as the report writes times.
@@ -213,7 +213,7 @@ int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
                                                      rules ? *rules : RulesOfLine{},
                                                      modelTimes ? &*modelTimes : nullptr)
                          : BalanceSplitLine(*state, work, split, cycleTime, iterations, random);
-  if (models && run.result.Completed()) run.result = AppendModelTable(work, mix, *state, run.report);
+  if (models && run.result.Completed()) run.result = AppendModelTable(work, mix, state->Tasks, state->Best, run.report);
   if (!run.result.Completed()) return FailRun(run.result);
   summary.found = std::to_string(state->Best.BestStationCount);
   KeepBalance(summary, *state, split.descriptions, NominalCycleTime(cycleTime),

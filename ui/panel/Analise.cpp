@@ -155,6 +155,13 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
     values_.insert(QLatin1String(figure.key), value);
     ++row;
   }
+  StaticTextModelos = new QLabel(group);
+  StaticTextModelos->setObjectName(QStringLiteral("StaticTextModelos"));
+  StaticTextModelos->setWordWrap(true);
+  StaticTextModelos->setToolTip(QStringLiteral(
+      "Por modelo: a eficiência (o tempo do modelo sobre o tempo das estações), a estação mais carregada\n"
+      "e as estações em que o modelo passa do tempo de ciclo."));
+  grid->addWidget(StaticTextModelos, row, 0, 1, 2);
   // The figures above the chart, or beside it once the panel is wide
   // enough; the chart takes whatever room is left.
   body_ = new QBoxLayout(QBoxLayout::TopToBottom);
@@ -268,6 +275,11 @@ void TAnalysis::SetRules(std::optional<std::size_t> count) {
   findChild<QLabel*>(QStringLiteral("RotuloRegras"))->setVisible(count.has_value());
 }
 
+void TAnalysis::SetModels(const QStringList& lines) {
+  StaticTextModelos->setText(lines.join(QLatin1Char('\n')));
+  StaticTextModelos->setVisible(!lines.isEmpty());
+}
+
 void TAnalysis::ShowAboveCycle(bool shown) {
   values_["Acima"]->setVisible(shown);
   findChild<QLabel*>(QStringLiteral("RotuloAcima"))->setVisible(shown);
@@ -278,6 +290,7 @@ void TAnalysis::ClearResult() {
     if (value != values_["Takt"]) value->clear();
   ShowAboveCycle(false);
   SetRules(std::nullopt);
+  SetModels({});
   ChartEstacoes->Clear();
   StaticTextEstado->clear();
   StaticTextOrigem->clear();

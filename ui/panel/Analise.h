@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstddef>
 #include <optional>
@@ -50,6 +51,7 @@ class TAnalysis : public QWidget {
   QLabel* StaticTextEstado;
   QPushButton* BitCancelar;
   QLabel* StaticTextOrigem;  // where the balance shown came from
+  QLabel* StaticTextModelos;  // each model's figures, on a line with models
   QPushButton* BitDesfazer;
   QPushButton* BitRefazer;
   StationChart* ChartEstacoes;
@@ -75,6 +77,8 @@ class TAnalysis : public QWidget {
   // The number of the line's rules, which the balance shown keeps, or none
   // (the row hides).
   void SetRules(std::optional<std::size_t> count);
+  // Each model's figures, a line each, below the line's; none hides them.
+  void SetModels(const QStringList& lines);
   // Whether "Desfazer" and "Refazer" have a move to take back or make again.
   void SetHistory(bool canUndo, bool canRedo);
   // While a search runs, only "Cancelar" can be used here.

@@ -214,6 +214,18 @@ void TResults::BitBalancearClick() {
     if (!rules.rules.Empty()) runRules_ = std::move(rules);
   }
   if (runRules_) runRules_->withPins = !pins_.isEmpty();
+  // The models beside it: the line is balanced on their mean times.
+  runModels_.reset();
+  const std::filesystem::path modelsFile = ModelsFileName(runFile_.toStdString());
+  if (std::filesystem::exists(modelsFile, error)) {
+    ModelsOfLine models;
+    const RunResult read = ReadModelsFile(modelsFile, models);
+    if (!read.Completed()) {
+      ShowFailure(read);
+      return;
+    }
+    runModels_ = std::move(models);
+  }
   switch (Analise->ChosenMethod()) {
     case TAnalysis::Method::Classic: RunClassic(); break;
     case TAnalysis::Method::Exact: StartExactRun(); break;
@@ -228,7 +240,8 @@ void TResults::ShowFailure(const RunResult& result) {
   // written, the last report stays.
   const bool keepsReport = outcome == RunOutcome::ColumnFilesUnavailable ||
                            outcome == RunOutcome::ReportNotWritten || outcome == RunOutcome::PinsNotKept ||
-                           outcome == RunOutcome::RulesInvalid || outcome == RunOutcome::RulesNotKept;
+                           outcome == RunOutcome::RulesInvalid || outcome == RunOutcome::RulesNotKept ||
+                           outcome == RunOutcome::ModelsInvalid;
   if (!keepsReport) {
     MemoResultado->clear();
     Analise->ClearResult();
@@ -277,6 +290,18 @@ void TResults::ShowFigures(const TaskTable& tasks, const BestSolution& best,
                            const std::vector<std::int32_t>& overloaded) {
   Analise->ShowResult(FiguresOf(best, shownCycle_), descriptionsByTask_, provenLowerBound_, overloaded);
   Analise->SetRules(shownRules_.Empty() ? std::nullopt : std::optional<std::size_t>(shownRules_.Count()));
+  QStringList models;
+  if (shownMix_)
+    for (const ModelFigures& model : FiguresByModel(*shownMix_, tasks, best, shownCycle_)) {
+      QString line = QStringLiteral("%1: eficiência %2 %, estação mais carregada %3")
+                         .arg(QString::fromStdString(model.name), QString::number(model.efficiency, 'f', 2),
+                              QString::number(model.busiest, 'f', 4));
+      if (!model.overloaded.empty())
+        line += QStringLiteral(", acima do tempo de ciclo: %1")
+                    .arg(QString::fromStdString(StationNamesText(model.overloaded)));
+      models << line + QLatin1Char('.');
+    }
+  Analise->SetModels(models);
   lastGraph_ = std::make_unique<LineGraph>(GraphOfTable(tasks, descriptions_));
   lastGraph_->together = SharedStationGroups(shownRules_, tasks);
   ColourByStations(*lastGraph_, best);
@@ -472,6 +497,8 @@ bool TResults::ShowAdjusted() {
     const std::optional<WorkLock> lock = LockWorkDirectory(work_);
     if (lock->Held()) report = StoreReport(work_, best, result);
     else result = LockFailure(work_, *lock);
+    if (lock->Held() && shownMix_ && result.Completed())
+      result = AppendModelTable(work_, *shownMix_, adjusted_->Tasks(), best, report);
   }
   if (!result.Completed()) {
     ShowOutcome(messages_, result);
@@ -513,9 +540,15 @@ void TResults::RunClassic() {
       // With rules or pins, the first fit that keeps them; without, the
       // classic run as it always was.
       const RulesOfLine rules = RulesWithPins();
-      run = rules.rules.Empty() ? BalanceSplitLine(state_, work_, split, CycleTime, IterationCount, random_)
-                                : BalanceSplitLineWithRules(state_, work_, split, CycleTime, IterationCount, random_,
-                                                            rules);
+      // With models, the split line takes their mean times first.
+      run.result = OutcomeOfSplit(split);
+      if (runModels_ && run.result.Completed()) run.result = UseMeanTimes(work_, split, *runModels_, classicMix_);
+      if (run.result.Completed())
+        run = rules.rules.Empty() ? BalanceSplitLine(state_, work_, split, CycleTime, IterationCount, random_)
+                                  : BalanceSplitLineWithRules(state_, work_, split, CycleTime, IterationCount,
+                                                              random_, rules);
+      if (runModels_ && run.result.Completed())
+        run.result = AppendModelTable(work_, classicMix_, state_.Tasks, state_.Best, run.report);
       descriptions = std::move(split.descriptions);
       if (run.result.Completed()) report = ReadTextFile(work_.ResultsFile());
     } else {
@@ -534,18 +567,20 @@ void TResults::RunClassic() {
   MemoResultado->setPlainText(QString::fromUtf8(*report));
   ResultAvailable = 1;
   const QString result = QStringLiteral("Método clássico: %1 estações.").arg(state_.Best.BestStationCount);
+  shownMix_ = runModels_ ? std::optional<LineMix>(classicMix_) : std::nullopt;
   ShowRun(state_, descriptions, NominalCycleTime(CycleTime), CycleTime, std::nullopt, result,
           QStringLiteral("método clássico"));
 }
 
 void TResults::StartExactRun() {
-  BeginSearch(
-      std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(), CycleTime, PinsForRun(), runRules_));
+  BeginSearch(std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(), CycleTime, PinsForRun(),
+                                         runRules_, runModels_));
 }
 
 void TResults::StartCycleRun() {
   BeginSearch(std::make_unique<ExactJob>(work_, Browser->SelectedFilePath().toStdString(),
-                                         ExactJob::Stations{Analise->StationCount()}, PinsForRun(), runRules_));
+                                         ExactJob::Stations{Analise->StationCount()}, PinsForRun(), runRules_,
+                                         runModels_));
 }
 
 void TResults::BeginSearch(std::unique_ptr<ExactJob> job) {
@@ -595,6 +630,7 @@ void TResults::FinishSearch() {
   } else {
     // The report as the job wrote it into the results file, under the lock.
     MemoResultado->setPlainText(QString::fromUtf8(run.report));
+    shownMix_ = job->Mix() ? std::optional<LineMix>(*job->Mix()) : std::nullopt;
     ResultAvailable = 1;
     if (job->ForStations()) {
       // The cycle time found is the line's cycle time; a station moved by

@@ -16,6 +16,7 @@
 
 #include "exact_run.h"
 #include "messages.h"
+#include "models_run.h"
 #include "rules_run.h"
 #include "work_directory.h"
 
@@ -182,6 +183,11 @@ class TResults : public QDialog {
   std::optional<RulesOfLine> runRules_;
   LineRules shownRules_;  // those the balance shown keeps, and its moves must
   QString shownRulesFile_;
+  // The models beside the line file ("NAME.modelos"), read when the run
+  // starts, and the mix of the balance shown.
+  std::optional<ModelsOfLine> runModels_;
+  std::optional<LineMix> shownMix_;
+  LineMix classicMix_;  // the classic run's, until it is shown
   Pins PinsForRun();
   // The rules of the run with the pins as rules too (the classic method's).
   RulesOfLine RulesWithPins() const;
