@@ -902,7 +902,8 @@ TEST_F(MovesTest, TheRulesBesideTheLineFileAreKept) {
 // panel gives each model's figures, after a move too; a models file with a
 // fault stops the run.
 TEST_F(MovesTest, TheModelsBesideTheLineFileAreBalancedOnTheirMean) {
-  WriteFile(lines / "exemplo.txt.modelos", "processo;Sedan;Hatch\ndemanda;3;1\n1;5;5\n2;4;4\n3;6;2\n4;2;7\n5;2;2\n");
+  WriteFile(lines / "exemplo.txt.modelos",
+            "processo;Sedan;Hatch\ndemanda;3;1\n1;5;5\n2;4;4\n3;6;2\n4;2;7\n5;2;2\n");
   Run("exemplo.txt");
   ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
   const std::string shown = Shown();

@@ -88,7 +88,8 @@ ExactRun ExactJob::ForStations(std::stop_token stop) {
         if (found.solution.stations.empty() && !load.Problem().times.empty() && load.rulesKept.empty())
           run.result = PinsNotKeptResult(state_->Tasks, load.Problem(), found.unsatisfiable);
         else StoreStationsSolution(*state_, work_, load, found, run);
-        if (models_ && run.result.Completed()) run.result = AppendModelTable(work_, mix_, state_->Tasks, state_->Best, run.report);
+        if (models_ && run.result.Completed())
+          run.result = AppendModelTable(work_, mix_, state_->Tasks, state_->Best, run.report);
       },
       &abandoned_);
 }
@@ -119,7 +120,8 @@ ExactRun ExactJob::Exactly(std::stop_token stop) {
         if (found.stations.empty() && !load.problem.times.empty() && load.rulesKept.empty())
           run.result = PinsNotKeptResult(state_->Tasks, load.problem, found.unsatisfiable);
         else StoreExactSolution(*state_, work_, load, found, run);
-        if (models_ && run.result.Completed()) run.result = AppendModelTable(work_, mix_, state_->Tasks, state_->Best, run.report);
+        if (models_ && run.result.Completed())
+          run.result = AppendModelTable(work_, mix_, state_->Tasks, state_->Best, run.report);
       },
       &abandoned_);
 }

@@ -92,7 +92,8 @@ int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycl
       [&](const ExactLoad& load) { return SolveExactly(load.problem, LimitsOf(arguments)); },
       [&](const ExactLoad& load, const ExactSolution& found, ExactRun& stored) {
         StoreExactSolution(*state, work, load, found, stored);
-        if (models && stored.result.Completed()) stored.result = AppendModelTable(work, mix, state->Tasks, state->Best, stored.report);
+        if (models && stored.result.Completed())
+          stored.result = AppendModelTable(work, mix, state->Tasks, state->Best, stored.report);
       });
   if (!run.result.Completed()) return FailRun(run.result);
   summary.found = std::to_string(run.stations);
@@ -145,7 +146,8 @@ int RunForStations(const Arguments& arguments, Summary& summary) {
       [&](const StationsLoad& load) { return SearchForStations(load, *stations, LimitsOf(arguments)); },
       [&](const StationsLoad& load, const CycleSearch& found, ExactRun& stored) {
         StoreStationsSolution(*state, work, load, found, stored);
-        if (models && stored.result.Completed()) stored.result = AppendModelTable(work, mix, state->Tasks, state->Best, stored.report);
+        if (models && stored.result.Completed())
+          stored.result = AppendModelTable(work, mix, state->Tasks, state->Best, stored.report);
       });
   if (!run.result.Completed()) return FailRun(run.result);
   // The cycle times as the report writes times.

@@ -429,7 +429,8 @@ QByteArray TResults::ReportBytes() {
   const std::unordered_map<std::int32_t, std::string> descriptions = Utf8Descriptions(descriptionsByTask_);
   content.rows = StationSheet(content.figures, descriptions);
   content.rulesFile = shownRulesFile_;
-  for (const auto& [line, rule] : RuleLines(shownRules_)) content.rules.emplace_back(line, QString::fromStdString(rule));
+  for (const auto& [line, rule] : RuleLines(shownRules_))
+    content.rules.emplace_back(line, QString::fromStdString(rule));
   // The diagram where pages can show it.
   return ReportPdf(content, lastGraph_ && lastGraph_->nodes.size() <= ReportDiagramTasks ? lastGraph_.get() : nullptr);
 }
