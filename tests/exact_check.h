@@ -39,7 +39,8 @@ inline std::optional<std::string> AssignmentFault(const ExactProblem& problem, c
     for (std::size_t m = 0; m < problem.modelTimes.size(); ++m) {
       std::int64_t modelTotal = 0;
       for (const std::int32_t task : solution.stations[s])
-        if (task >= 0 && static_cast<std::size_t>(task) < n) modelTotal += problem.modelTimes[m][static_cast<std::size_t>(task)];
+        if (task >= 0 && static_cast<std::size_t>(task) < n)
+          modelTotal += problem.modelTimes[m][static_cast<std::size_t>(task)];
       if (modelTotal > problem.capacity)
         return "station " + std::to_string(s) + " takes " + std::to_string(modelTotal) + " in model " +
                std::to_string(m);

@@ -135,7 +135,8 @@ std::string ReportOf(const Arguments& arguments, const Summary& summary) {
   content.lowerBound = summary.sheet.lowerBound;
   content.rows = summary.sheet.stations;
   content.rulesFile = QString::fromStdString(summary.rulesFile);
-  for (const auto& [line, rule] : RuleLines(summary.rules)) content.rules.emplace_back(line, QString::fromStdString(rule));
+  for (const auto& [line, rule] : RuleLines(summary.rules))
+    content.rules.emplace_back(line, QString::fromStdString(rule));
   const QByteArray pdf =
       ui::ReportPdf(content, summary.graph.nodes.empty() || summary.graph.nodes.size() > 200 ? nullptr
                                                                                                        : &summary.graph);
