@@ -926,6 +926,15 @@ TEST_F(MovesTest, TheModelsBesideTheLineFileAreBalancedOnTheirMean) {
             std::string::npos)
       << Shown();
 
+  // The takt time's dialog starts from the models' total demand.
+  double demand = 0;
+  WhenModalShows([&demand](QDialog& dialog) {
+    demand = static_cast<ui::TDemand&>(dialog).EditDemanda->value();
+    dialog.reject();
+  });
+  results.Analise->BitDemanda->click();
+  EXPECT_EQ(demand, 4);
+
   WriteFile(lines / "exemplo.txt.modelos", "processo;Sedan\ndemanda;1\n1;5\n");
   Run("exemplo.txt");
   ASSERT_EQ(messages.shown.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -388,6 +389,12 @@ void TResults::MoveTaskTo(std::int32_t task, std::int32_t toStation) {
 void TResults::BitDemandaClick() {
   if (Searching()) return;
   if (!demand_) demand_ = new TDemand(Analise);
+  // On a line with models, the demand is the models' total.
+  if (shownMix_) {
+    double total = 0;
+    for (const double demand : shownMix_->demands) total += demand;
+    demand_->EditDemanda->setValue(total);
+  }
   if (demand_->exec() != QDialog::Accepted) return;
   const std::optional<double> takt = demand_->Takt();
   if (!takt) return;
