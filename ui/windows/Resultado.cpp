@@ -200,33 +200,24 @@ void TResults::BitBalancearClick() {
     pinnedFile_ = runFile_;
     Analise->ChartEstacoes->SetPinned({});
   }
-  // The line's rules, beside it; a rules file that cannot be read or holds
-  // a line that is no rule stops the run before anything is balanced.
+  // The line's rules and models, beside it; a file of them that cannot be
+  // read or holds a fault stops the run before anything is balanced.
+  const auto readBeside = [this]<class Read>(const std::filesystem::path& file, auto& into, Read read) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return true;
+    const RunResult result = read(file, into.emplace());
+    if (result.Completed()) return true;
+    into.reset();
+    ShowFailure(result);
+    return false;
+  };
   runRules_.reset();
-  const std::filesystem::path rulesFile = RulesFileName(runFile_.toStdString());
-  std::error_code error;
-  if (std::filesystem::exists(rulesFile, error)) {
-    RulesOfLine rules;
-    const RunResult read = ReadRulesFile(rulesFile, rules);
-    if (!read.Completed()) {
-      ShowFailure(read);
-      return;
-    }
-    if (!rules.rules.Empty()) runRules_ = std::move(rules);
-  }
-  if (runRules_) runRules_->withPins = !pins_.isEmpty();
-  // The models beside it: the line is balanced on their mean times.
   runModels_.reset();
-  const std::filesystem::path modelsFile = ModelsFileName(runFile_.toStdString());
-  if (std::filesystem::exists(modelsFile, error)) {
-    ModelsOfLine models;
-    const RunResult read = ReadModelsFile(modelsFile, models);
-    if (!read.Completed()) {
-      ShowFailure(read);
-      return;
-    }
-    runModels_ = std::move(models);
-  }
+  if (!readBeside(RulesFileName(runFile_.toStdString()), runRules_, ReadRulesFile) ||
+      !readBeside(ModelsFileName(runFile_.toStdString()), runModels_, ReadModelsFile))
+    return;
+  if (runRules_ && runRules_->rules.Empty()) runRules_.reset();
+  if (runRules_) runRules_->withPins = !pins_.isEmpty();
   switch (Analise->ChosenMethod()) {
     case TAnalysis::Method::Classic: RunClassic(); break;
     case TAnalysis::Method::Exact: StartExactRun(); break;
