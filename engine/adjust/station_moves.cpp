@@ -149,7 +149,7 @@ std::vector<std::int32_t> OverloadedStations(const BestSolution& best, float cyc
 
 std::string RefusalMessage(std::int32_t task, const MoveResult& result) {
   if (!result.brokenRule.empty())
-    return "O processo " + std::to_string(task) + " não pode ir para essa estação: " + result.brokenRule +
+    return std::string("O processo ") + std::to_string(task) + " não pode ir para essa estação: " + result.brokenRule +
            " não seria mantida.";
   const std::string other = std::to_string(result.blocking);
   return "O processo " + std::to_string(task) + " não pode ir para essa estação: " +

@@ -110,11 +110,19 @@ std::string ModelStationTable(const LineMix& line, const TaskTable& tasks, const
   const std::vector<std::vector<std::int32_t>> stations = StationRowsOf(tasks, best);
   const std::vector<std::vector<double>> times = ModelStationTimes(line, stations);
   std::string table = "Tempos das estacoes por modelo:\nEstacao";
-  for (std::size_t m = 0; m < line.names.size(); ++m) table += "\t" + line.names[m];
+  // (Appended in two steps: GCC 12 at -O3 warns wrongly about a literal
+  // added before a string.)
+  for (std::size_t m = 0; m < line.names.size(); ++m) {
+    table += '\t';
+    table += line.names[m];
+  }
   table += "\n";
   for (std::size_t s = 0; s < stations.size(); ++s) {
     table += std::to_string(s + 1);
-    for (std::size_t m = 0; m < line.names.size(); ++m) table += "\t" + FormatTime(static_cast<float>(times[m][s]));
+    for (std::size_t m = 0; m < line.names.size(); ++m) {
+      table += '\t';
+      table += FormatTime(static_cast<float>(times[m][s]));
+    }
     table += "\n";
   }
   table += "Demanda";

@@ -70,7 +70,7 @@ RunResult RulesNotKeptResult(const std::string& what, bool unsatisfiable, std::i
   result.count = unsatisfiable ? 1 : 0;
   if (unsatisfiable)
     result.detail = std::string("Nenhuma atribuição") +
-                    (stations > 0 ? " em " + std::to_string(stations) + (stations == 1 ? " estação" : " estações")
+                    (stations > 0 ? std::string(" em ") + std::to_string(stations) + (stations == 1 ? " estação" : " estações")
                                   : std::string()) +
                     " mantém " + what + ".";
   else
