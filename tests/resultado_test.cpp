@@ -855,7 +855,7 @@ TEST_F(MovesTest, PinnedTasksStayInTheirStationsInTheExactRuns) {
 // counts them, a move that would break one is refused with the rule named,
 // and a rules file with a fault stops the run with the file, the line and
 // the reason, keeping the balance shown.
-TEST_F(MovesTest, TheRulesBesideTheLineFileAreKept) {
+TEST_F(MovesTest, TheRulesNextToTheLineFileAreKept) {
   EXPECT_FALSE(results.Analise->findChild<QLabel*>(QStringLiteral("RotuloRegras"))->isVisibleTo(results.Analise));
   WriteFile(lines / "exemplo.txt.restricoes", "# zona\nseparados 1 3\nestacao 5 2\n");
   Run("exemplo.txt");
@@ -901,7 +901,7 @@ TEST_F(MovesTest, TheRulesBesideTheLineFileAreKept) {
 // mean times, the report ends with each model's station times, and the
 // panel gives each model's figures, after a move too; a models file with a
 // fault stops the run.
-TEST_F(MovesTest, TheModelsBesideTheLineFileAreBalancedOnTheirMean) {
+TEST_F(MovesTest, TheModelsNextToTheLineFileAreBalancedOnTheirMean) {
   WriteFile(lines / "exemplo.txt.modelos",
             "processo;Sedan;Hatch\ndemanda;3;1\n1;5;5\n2;4;4\n3;6;2\n4;2;7\n5;2;2\n");
   Run("exemplo.txt");

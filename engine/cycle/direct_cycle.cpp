@@ -55,6 +55,7 @@ class Search final : public DirectCycleSearch::Impl {
     n_ = g_.n;
     time_.resize(At(n_));
     for (int i = 0; i < n_; ++i) time_[At(i)] = problem.times[At(g_.toProblem[At(i)])];
+    totalTime_ = std::accumulate(time_.begin(), time_.end(), std::int64_t{0});
     std::size_t bytes = sizeof(Set) + StateBytes;
     if constexpr (std::is_same_v<Set, TaskSet>) bytes += (At(n_) + 63) / 64 * 8 + 16;
     maxStates_ = std::max<std::size_t>(memoryEntries / bytes * SolverEntryBytes, 1);
@@ -225,7 +226,7 @@ class Search final : public DirectCycleSearch::Impl {
     if (s.value >= upper_) return false;
     const Set rest = g_.all.Without(s.assigned);
     const int left = m_ - s.stations;
-    const std::int64_t restTime = TotalTime() - s.time;
+    const std::int64_t restTime = totalTime_ - s.time;
     if (left == 1 || rest.Empty()) {
       // The last station takes the rest.
       const std::int64_t cycle = std::max(s.busiest, restTime);
@@ -278,11 +279,6 @@ class Search final : public DirectCycleSearch::Impl {
     }
     Extend(e, Set{}, 0, available, -1);
     return false;
-  }
-
-  std::int64_t TotalTime() {
-    if (totalTime_ < 0) totalTime_ = std::accumulate(time_.begin(), time_.end(), std::int64_t{0});
-    return totalTime_;
   }
 
   // Builds the loads of the next station: tasks are added in increasing
@@ -415,7 +411,7 @@ class Search final : public DirectCycleSearch::Impl {
   bool reversed_ = false;
   Graph<Set> g_;
   std::vector<std::int64_t> time_;
-  std::int64_t totalTime_ = -1;
+  std::int64_t totalTime_ = 0;  // of every task
   std::size_t maxStates_ = 0;
   std::vector<State> states_;
   std::unordered_set<std::int32_t, SameStateHash, SameState> seen_{0, SameStateHash{&states_}, SameState{&states_}};
