@@ -14,6 +14,7 @@
 #include "line_file.h"
 #include "report.h"
 #include "ruled_first_fit.h"
+#include "ruled_run.h"
 #include "rules_run.h"
 #include "test_support.h"
 

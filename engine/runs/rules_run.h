@@ -1,9 +1,9 @@
 #pragma once
 
 // Runs on a line with rules: the rules file read, checked against the
-// loaded line and handed to the method; and the classic method's run under
-// rules (its construction in ruled_first_fit.h). A run without rules takes
-// none of these steps, so it stays exactly as it was.
+// loaded line and handed to the method (the classic method's run under
+// rules is ruled_run.h). A run without rules takes none of these steps, so
+// it stays exactly as it was.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +15,6 @@
 #include "balancing_state.h"
 #include "exact_problem.h"
 #include "line_rules.h"
-#include "random.h"
 #include "rules_check.h"
 
 namespace balanceamento {
@@ -69,17 +68,5 @@ std::optional<std::string> RulesTextFault(const std::string& file, std::string_v
 // puts between them), for the diagram; the rules must hold only tasks of
 // the line.
 std::vector<std::vector<std::size_t>> SharedStationGroups(const LineRules& rules, const TaskTable& tasks);
-
-// The classic run on a line already split, under rules: the line loaded as
-// the classic run loads it, the rules checked against it, then the
-// iterations of the ruled construction, each one draw; the first balance
-// that keeps the rules is kept, and a later one replaces it only with
-// strictly fewer stations. When no iteration kept them: RulesNotKept, and
-// the results file is untouched. The caller holds the WorkLock.
-// `modelTimes`, when given ([model][row]), must each fit the cycle time too.
-BalancingRun BalanceSplitLineWithRules(BalancingState& state, const WorkDirectory& work, const SplitResult& split,
-                                       float cycleTime, std::int32_t iterationCount, DrawSource& draws,
-                                       const RulesOfLine& rules,
-                                       const std::vector<std::vector<float>>* modelTimes = nullptr);
 
 }  // namespace balanceamento

@@ -14,6 +14,7 @@
 #include "random.h"
 #include "report.h"
 #include "models_run.h"
+#include "ruled_run.h"
 #include "rules_run.h"
 #include "run_in_steps.h"
 

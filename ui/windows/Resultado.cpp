@@ -43,6 +43,7 @@
 #include "station_sheet.h"
 #include "station_workbook.h"
 #include "report.h"
+#include "ruled_run.h"
 
 namespace balanceamento::ui {
 namespace {
