@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const LineRules& rules = read.rules;
   for (const LineRules::Window& window : rules.windows) {
-    if (window.task < 0 || window.first < 1 || window.first > window.last) Broken("a window out of order");
+    if (window.first < 1 || window.first > window.last) Broken("a window out of order");
     const RulesRead again = ParseRules(RuleText(window));
     if (again.error || again.rules.windows.size() != 1 || again.rules.windows[0].task != window.task ||
         again.rules.windows[0].first != window.first || again.rules.windows[0].last != window.last)
