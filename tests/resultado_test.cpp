@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -915,6 +916,20 @@ TEST_F(MovesTest, TheModelsNextToTheLineFileAreBalancedOnTheirMean) {
             "Hatch: eficiência 100.00 %, estação mais carregada 13.0000, acima do tempo de ciclo: estação 2.");
   EXPECT_TRUE(results.Analise->StaticTextModelos->isVisibleTo(results.Analise));
 
+  // The chart shows the mean, or one model with its stations above the
+  // cycle time flagged.
+  QComboBox* chooser = results.Analise->ComboGrafico;
+  ASSERT_TRUE(chooser->isVisibleTo(results.Analise));
+  ASSERT_EQ(chooser->count(), 3);
+  EXPECT_EQ(chooser->itemText(0), "Média dos modelos");
+  EXPECT_TRUE(chart()->FlaggedStations().empty());
+  chooser->setCurrentIndex(2);
+  EXPECT_EQ(chart()->FlaggedStations(), std::vector<std::int32_t>{2});
+  EXPECT_NE(chart()->PieceToolTip(1, 1).indexOf("Processo 4: D\nTempo = 7.0000"), -1) << chart()->PieceToolTip(1, 1).toStdString();
+  chooser->setCurrentIndex(1);
+  EXPECT_EQ(chart()->FlaggedStations(), std::vector<std::int32_t>{1});
+  chooser->setCurrentIndex(0);
+
   // Task 4 (7 in Hatch) to a station of its own: Hatch no longer runs over.
   chart()->SelectTask(4);
   QTest::keyClick(chart(), Qt::Key_Right, Qt::ControlModifier);
@@ -925,6 +940,10 @@ TEST_F(MovesTest, TheModelsNextToTheLineFileAreBalancedOnTheirMean) {
                          "2\t6.0000\t6.0000\n3\t2.0000\t7.0000\n"),
             std::string::npos)
       << Shown();
+  chooser->setCurrentIndex(2);
+  EXPECT_TRUE(chart()->FlaggedStations().empty());
+  chooser->setCurrentIndex(1);
+  EXPECT_EQ(chart()->FlaggedStations(), std::vector<std::int32_t>{1});
 
   // The takt time's dialog starts from the models' total demand.
   double demand = 0;
@@ -939,6 +958,54 @@ TEST_F(MovesTest, TheModelsNextToTheLineFileAreBalancedOnTheirMean) {
   Run("exemplo.txt");
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "exemplo.txt.modelos: o processo 2 da linha não está no arquivo.");
+}
+
+// Every model within the cycle time: offered beside a line with models,
+// kept by the classic and the exact method, a model's overload after a move
+// flagged as the line's; the shortest cycle time says it is not offered.
+TEST_F(MovesTest, EveryModelWithinTheCycleTime) {
+  QCheckBox* everyModel = results.Analise->CheckCadaModelo;
+  EXPECT_FALSE(everyModel->isVisibleTo(results.Analise));
+  WriteFile(lines / "exemplo.txt.modelos",
+            "processo;Sedan;Hatch\ndemanda;3;1\n1;5;5\n2;4;4\n3;6;2\n4;1;7\n5;2;2\n");
+  Select("ciclo.txt");
+  Select("exemplo.txt");
+  ASSERT_TRUE(everyModel->isVisibleTo(results.Analise));
+  everyModel->setChecked(true);
+
+  // The mean fits two stations; with every model, no two stations do.
+  results.Analise->ComboMetodo->setCurrentIndex(1);
+  results.BitBalancear->click();
+  QSignalSpy finished(results.Analise, &ui::TAnalysis::SearchFinished);
+  ASSERT_TRUE(finished.wait(60000));
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+  EXPECT_EQ(results.Analise->StaticTextEstado->text(), "Mínimo provado: 3 estações.");
+  EXPECT_EQ(results.Analise->StaticTextModelos->text().indexOf("acima"), -1);
+
+  results.Analise->ComboMetodo->setCurrentIndex(0);
+  Run("exemplo.txt");
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+  EXPECT_GE(results.Analise->FigureText("Estacoes").toInt(), 3);
+  EXPECT_EQ(results.Analise->StaticTextModelos->text().indexOf("acima"), -1) << Shown();
+
+  // 4 (7 in Hatch) beside 1 (5): Hatch runs over there, and so the line
+  // does, though the mean fits.
+  const QString memo = results.MemoResultado->toPlainText();
+  const auto station = static_cast<std::int32_t>(memo.left(memo.indexOf("\tProcesso 1\t")).count("Estacao "));
+  ASSERT_GE(station, 1);
+  results.MoveTaskTo(4, station - 1);
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+  const std::vector<std::int32_t> flagged = chart()->FlaggedStations();
+  EXPECT_NE(std::find(flagged.begin(), flagged.end(), station), flagged.end()) << station << Shown();
+  EXPECT_EQ(results.Analise->FigureText("Acima"), QString::number(flagged.size()));
+
+  results.Analise->ComboMetodo->setCurrentIndex(2);
+  results.Analise->EditEstacoes->setValue(3);
+  results.BitBalancear->click();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(messages.shown[0].text.startsWith("O menor tempo de ciclo com cada modelo dentro do tempo de ciclo "
+                                                "ainda não é oferecido"))
+      << messages.shown[0].text.toStdString();
 }
 
 // The balance shown, adjusted by hand, as a PDF report (read back with

@@ -104,6 +104,12 @@ ExactRun ExactJob::Exactly(std::stop_token stop) {
           load.run.result = UseMeanTimes(work_, split, *models_, mix_);
         if (!load.run.result.Completed()) return load;
         load = LoadExactProblem(*state_, work_, split, cycleTime_, rules_ ? &*rules_ : nullptr);
+        // Every model within the cycle time: each load is checked in every model.
+        if (load.run.result.Completed() && models_ && models_->everyModel) {
+          if (ModelTimeExceeds(mix_, cycleTime_)) load.run.result.outcome = RunOutcome::TaskTimeExceedsCycle;
+          else if (!UseEveryModel(mix_, cycleTime_, load.problem))
+            load.run.result.outcome = RunOutcome::ExactTimesUnsupported;
+        }
         if (load.run.result.Completed()) pinsStart_ = PinTasks(state_->Tasks, pins_, load.problem);
         return load;
       },

@@ -31,7 +31,7 @@ class ExactJob {
   // `pins` keeps tasks in their stations (nothing when empty); `rules`, the
   // line's rules, when it has any; `models`, the models built on the line,
   // when given (balanced on the weighted mean times, the models' table after
-  // the report).
+  // the report; with `everyModel`, each model within the cycle time).
   ExactJob(WorkDirectory work, std::filesystem::path lineFile, float cycleTime, Pins pins = {},
            std::optional<RulesOfLine> rules = std::nullopt, std::optional<ModelsOfLine> models = std::nullopt);
   // Starts the search for the shortest cycle time with `stations` stations

@@ -84,28 +84,6 @@ std::vector<std::vector<std::int32_t>> StationRowsOf(const TaskTable& tasks, con
 
 }  // namespace
 
-std::vector<ModelFigures> FiguresByModel(const LineMix& line, const TaskTable& tasks, const BestSolution& best,
-                                         double cycleTime) {
-  const std::vector<std::vector<std::int32_t>> stations = StationRowsOf(tasks, best);
-  const std::vector<std::vector<double>> times = ModelStationTimes(line, stations);
-  std::vector<ModelFigures> figures;
-  for (std::size_t m = 0; m < line.names.size(); ++m) {
-    ModelFigures& model = figures.emplace_back();
-    model.name = line.names[m];
-    double total = 0;
-    for (std::size_t s = 0; s < stations.size(); ++s) {
-      total += times[m][s];
-      model.busiest = std::max(model.busiest, times[m][s]);
-      // As the report sums a station and compares it with the cycle time.
-      if (static_cast<float>(times[m][s]) > static_cast<float>(cycleTime))
-        model.overloaded.push_back(static_cast<std::int32_t>(s + 1));
-    }
-    if (!stations.empty() && cycleTime > 0)
-      model.efficiency = 100 * total / (static_cast<double>(stations.size()) * cycleTime);
-  }
-  return figures;
-}
-
 std::string ModelStationTable(const LineMix& line, const TaskTable& tasks, const BestSolution& best) {
   const std::vector<std::vector<std::int32_t>> stations = StationRowsOf(tasks, best);
   const std::vector<std::vector<double>> times = ModelStationTimes(line, stations);
@@ -192,6 +170,16 @@ bool UseEveryModel(const LineMix& line, float cycleTime, ExactProblem& problem) 
     problem.times[row] = weighted;
   }
   return true;
+}
+
+BestSolution ModelBalance(const LineMix& line, const TaskTable& tasks, const BestSolution& best, std::size_t model) {
+  BestSolution balance = best;
+  const std::vector<std::vector<std::int32_t>> stations = StationRowsOf(tasks, best);
+  for (std::size_t s = 0; s < stations.size(); ++s)
+    for (std::size_t place = 0; place < stations[s].size(); ++place)
+      balance.BestStationRows[s].TaskTimes[place] =
+          static_cast<float>(line.times[static_cast<std::size_t>(stations[s][place])][model]);
+  return balance;
 }
 
 RunResult AppendModelTable(const WorkDirectory& work, const LineMix& line, const TaskTable& tasks,

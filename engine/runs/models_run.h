@@ -22,6 +22,8 @@ namespace balanceamento {
 struct ModelsOfLine {
   std::string file;
   ModelMix mix;
+  // Every model within the cycle time, not only the weighted mean.
+  bool everyModel = false;
 };
 
 // Reads a models file into `into`. LineFileUnavailable (with the file and
@@ -58,17 +60,10 @@ bool UseEveryModel(const LineMix& line, float cycleTime, ExactProblem& problem);
 // each model's time in each station.
 std::string ModelStationTable(const LineMix& line, const TaskTable& tasks, const BestSolution& best);
 
-// Each model's figures in a balance: its efficiency (its total time over
-// the stations' time, in %), its busiest station's time, and the stations
-// (from 1) where it runs over the cycle time.
-struct ModelFigures {
-  std::string name;
-  double efficiency = 0;
-  double busiest = 0;
-  std::vector<std::int32_t> overloaded;
-};
-std::vector<ModelFigures> FiguresByModel(const LineMix& line, const TaskTable& tasks, const BestSolution& best,
-                                         double cycleTime);
+// The balance `best` with each task's time in model `model` (from 0) in
+// place of its mean time: the model's own figures, chart and stations above
+// the cycle time follow from it as the line's follow from `best`.
+BestSolution ModelBalance(const LineMix& line, const TaskTable& tasks, const BestSolution& best, std::size_t model);
 
 // A completed run's report followed by the models' table, in the results
 // file and in `report`; ReportNotWritten when the file cannot be written.

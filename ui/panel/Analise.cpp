@@ -1,5 +1,6 @@
 #include "Analise.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -88,6 +90,13 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
   methodRow->addWidget(StaticTextEstacoes);
   methodRow->addWidget(EditEstacoes);
   layout->addLayout(methodRow);
+  CheckCadaModelo = new QCheckBox(QStringLiteral("Cada &modelo dentro do tempo de ciclo"), this);
+  CheckCadaModelo->setObjectName(QStringLiteral("CheckCadaModelo"));
+  CheckCadaModelo->setToolTip(QStringLiteral(
+      "Numa linha com modelos (o arquivo NOME.modelos ao lado da linha): cada modelo cabe no tempo de ciclo\n"
+      "em cada estação, não só a média ponderada pela demanda."));
+  CheckCadaModelo->setVisible(false);
+  layout->addWidget(CheckCadaModelo);
   const auto stationsShown = [this] {
     const bool shown = ChosenMethod() == Method::ShortestCycle;
     StaticTextEstacoes->setEnabled(shown);
@@ -168,13 +177,26 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
   body_->addWidget(group, 0, Qt::AlignTop);
   layout->addLayout(body_, 1);
 
+  auto* chartColumn = new QVBoxLayout;
+  auto* chooserRow = new QHBoxLayout;
+  StaticTextGrafico = new QLabel(QStringLiteral("&Gráfico:"), this);
+  StaticTextGrafico->setObjectName(QStringLiteral("StaticTextGrafico"));
+  ComboGrafico = new QComboBox(this);
+  ComboGrafico->setObjectName(QStringLiteral("ComboGrafico"));
+  ComboGrafico->setToolTip(QStringLiteral("As cargas das estações na média dos modelos ou num modelo."));
+  StaticTextGrafico->setBuddy(ComboGrafico);
+  chooserRow->addWidget(StaticTextGrafico);
+  chooserRow->addWidget(ComboGrafico, 1);
+  chartColumn->addLayout(chooserRow);
+  connect(ComboGrafico, &QComboBox::currentIndexChanged, this, [this] { ShowChosenChart(); });
   ChartEstacoes = new StationChart(this);
   ChartEstacoes->setMinimumHeight(220);
   ChartEstacoes->setToolTip(QString());
   ChartEstacoes->setWhatsThis(QStringLiteral(
       "Arraste um processo para a barra de outra estação para movê-lo; além da última barra, abre uma estação "
       "nova. Pelo teclado: as setas e Tab escolhem o processo, Ctrl+Esquerda e Ctrl+Direita o movem."));
-  body_->addWidget(ChartEstacoes, 1);
+  chartColumn->addWidget(ChartEstacoes, 1);
+  body_->addLayout(chartColumn, 1);
 
   auto* chartRow = new QHBoxLayout;
   BitSalvarGrafico = MakeButton(this, "BitSalvarGrafico", QStringLiteral("Salvar &gráfico"), {0, 0, 110, 25});
@@ -251,9 +273,46 @@ void TAnalysis::ShowResult(const LineFigures& figures, const QHash<int, QString>
   // Only a balance moved by hand can have them, so only then is the row shown.
   values_["Acima"]->setText(QString::number(overloaded.size()));
   ShowAboveCycle(!overloaded.empty());
-  ChartEstacoes->ShowStations(figures, descriptions, overloaded);
+  shownFigures_ = figures;
+  shownDescriptions_ = descriptions;
+  shownOverloaded_ = overloaded;
+  ShowChosenChart();
   EnableResultCommands(true);
 }
+
+void TAnalysis::SetModelCharts(std::vector<ModelChart> charts) {
+  QStringList names{QStringLiteral("Média dos modelos")};
+  for (const ModelChart& chart : charts) names << chart.name;
+  QStringList offered;
+  for (int i = 0; i < ComboGrafico->count(); ++i) offered << ComboGrafico->itemText(i);
+  modelCharts_ = std::move(charts);
+  if (names != offered) {
+    const QSignalBlocker quiet(ComboGrafico);
+    ComboGrafico->clear();
+    ComboGrafico->addItems(names);
+    ComboGrafico->setCurrentIndex(0);
+  }
+  const bool shown = !modelCharts_.empty();
+  StaticTextGrafico->setVisible(shown);
+  ComboGrafico->setVisible(shown);
+  ShowChosenChart();
+}
+
+void TAnalysis::ShowChosenChart() {
+  const int chosen = ComboGrafico->currentIndex();
+  if (chosen >= 1 && static_cast<std::size_t>(chosen) <= modelCharts_.size()) {
+    const ModelChart& model = modelCharts_[static_cast<std::size_t>(chosen - 1)];
+    ChartEstacoes->ShowStations(model.figures, shownDescriptions_, model.overloaded);
+  } else if (!shownFigures_.stations.empty()) {
+    ChartEstacoes->ShowStations(shownFigures_, shownDescriptions_, shownOverloaded_);
+  }
+}
+
+void TAnalysis::SetModelsGiven(bool given) {
+  CheckCadaModelo->setVisible(given);
+}
+
+bool TAnalysis::EveryModel() const { return !CheckCadaModelo->isHidden() && CheckCadaModelo->isChecked(); }
 
 void TAnalysis::EnableResultCommands(bool enabled) {
   for (QPushButton* button :
@@ -291,6 +350,9 @@ void TAnalysis::ClearResult() {
   ShowAboveCycle(false);
   SetRules(std::nullopt);
   SetModels({});
+  shownFigures_ = LineFigures{};
+  shownOverloaded_.clear();
+  SetModelCharts({});
   ChartEstacoes->Clear();
   StaticTextEstado->clear();
   StaticTextOrigem->clear();
@@ -312,6 +374,8 @@ void TAnalysis::SetHistory(bool canUndo, bool canRedo) {
 void TAnalysis::SetSearching(bool searching) {
   ComboMetodo->setEnabled(!searching);
   BitDemanda->setEnabled(!searching);
+  CheckCadaModelo->setEnabled(!searching);
+  ComboGrafico->setEnabled(!searching);
   EditEstacoes->setEnabled(!searching && ChosenMethod() == Method::ShortestCycle);
   BitCancelar->setEnabled(searching);
   BitDesfazer->setEnabled(!searching && canUndo_);

@@ -22,6 +22,7 @@
 #include "messages.h"
 
 class QBoxLayout;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -48,12 +49,18 @@ class TAnalysis : public QWidget {
   QLabel* StaticTextEstacoes;
   QSpinBox* EditEstacoes;
   QPushButton* BitDemanda;  // "Tempo de ciclo pela demanda…"
+  // On a line with models: every model within the cycle time, not only
+  // their weighted mean (shown only for such a line).
+  QCheckBox* CheckCadaModelo;
   QLabel* StaticTextEstado;
   QPushButton* BitCancelar;
   QLabel* StaticTextOrigem;  // where the balance shown came from
   QLabel* StaticTextModelos;  // each model's figures, on a line with models
   QPushButton* BitDesfazer;
   QPushButton* BitRefazer;
+  // On a line with models, which the chart shows: the mean or one model.
+  QLabel* StaticTextGrafico;
+  QComboBox* ComboGrafico;
   StationChart* ChartEstacoes;
   QPushButton* BitSalvarGrafico;
   QPushButton* BitImprimirGrafico;
@@ -79,6 +86,19 @@ class TAnalysis : public QWidget {
   void SetRules(std::optional<std::size_t> count);
   // Each model's figures, a line each, below the line's; none hides them.
   void SetModels(const QStringList& lines);
+  // Whether the line to run has models: shows the choice of criterion.
+  void SetModelsGiven(bool given);
+  bool EveryModel() const;
+  // Each model's chart, after ShowResult: its stations with the model's
+  // times, its stations above the cycle time drawn as the balance's are.
+  // The chart selector offers the mean and each model, keeping its choice
+  // while the models stay the same; none hides it.
+  struct ModelChart {
+    QString name;
+    LineFigures figures;
+    std::vector<std::int32_t> overloaded;
+  };
+  void SetModelCharts(std::vector<ModelChart> charts);
   // Whether "Desfazer" and "Refazer" have a move to take back or make again.
   void SetHistory(bool canUndo, bool canRedo);
   // While a search runs, only "Cancelar" can be used here.
@@ -105,11 +125,18 @@ class TAnalysis : public QWidget {
   Messages& messages_;
   Printer& printer_;
   void ShowAboveCycle(bool shown);
+  // Draws the chart the selector chooses.
+  void ShowChosenChart();
   // The commands that act on a shown result: the chart's, the diagram and the exports.
   void EnableResultCommands(bool enabled);
 
   QBoxLayout* body_;  // the figures and the chart
   QHash<QString, QLabel*> values_;
+  // What the chart can show: the balance's stations, then each model's.
+  LineFigures shownFigures_;
+  QHash<int, QString> shownDescriptions_;
+  std::vector<std::int32_t> shownOverloaded_;
+  std::vector<ModelChart> modelCharts_;
   bool canUndo_ = false, canRedo_ = false;
   SaveAnswer lastSave_{QString(), 2};  // PDF the first time
 };

@@ -504,6 +504,15 @@ QString StationChart::PieceToolTip(int station, int place) const {
   return text;
 }
 
+std::vector<std::int32_t> StationChart::FlaggedStations() const {
+  std::vector<std::int32_t> flagged;
+  for (const QAbstractSeries* series : chart()->series())
+    if (const auto* bars = qobject_cast<const QStackedBarSeries*>(series); bars && !bars->barSets().empty())
+      for (const int bar : bars->barSets().front()->selectedBars()) flagged.push_back(bar + 1);
+  std::sort(flagged.begin(), flagged.end());
+  return flagged;
+}
+
 void StationChart::Paint(QPainter& painter, const QRectF& target) {
   DrawAt(painter, target, target.size().toSize());
 }

@@ -60,6 +60,8 @@ class StationChart : public QChartView {
   QString PieceToolTip(int station, int place) const;
   // The tooltip of a station drawn as one block: its tasks, time and count.
   QString StationToolTip(int station) const;
+  // The stations (from 1) drawn in the warning colours.
+  std::vector<std::int32_t> FlaggedStations() const;
   // True when each station is drawn as one block (many tasks to a bar).
   bool DrawsBlocks() const { return blocks_; }
 

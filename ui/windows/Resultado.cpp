@@ -118,6 +118,14 @@ TResults::TResults(const WorkDirectory& work, BalancingState& state, DrawSource&
   KeepEnterFromClosing(*this);
 
   Analise = new TAnalysis(this, messages, printer);
+  // The choice of every model within the cycle time is offered for a line
+  // with models beside it.
+  connect(FileListBox1, &QListWidget::currentRowChanged, this, [this] {
+    const QString file = Browser->SelectedFilePath();
+    std::error_code error;
+    Analise->SetModelsGiven(!file.isEmpty() &&
+                            std::filesystem::is_regular_file(ModelsFileName(file.toStdString()), error));
+  });
   connect(Analise->BitCancelar, &QPushButton::clicked, this, &TResults::BitCancelarClick);
   connect(Analise->BitDiagrama, &QPushButton::clicked, this, &TResults::BitDiagramaClick);
   connect(Analise->BitDemanda, &QPushButton::clicked, this, &TResults::BitDemandaClick);
@@ -217,6 +225,14 @@ void TResults::BitBalancearClick() {
   if (!readBeside(RulesFileName(runFile_.toStdString()), runRules_, ReadRulesFile) ||
       !readBeside(ModelsFileName(runFile_.toStdString()), runModels_, ReadModelsFile))
     return;
+  Analise->SetModelsGiven(runModels_.has_value());
+  if (runModels_) runModels_->everyModel = Analise->EveryModel();
+  if (runModels_ && runModels_->everyModel && Analise->ChosenMethod() == TAnalysis::Method::ShortestCycle) {
+    messages_.SimpleMessage(QStringLiteral(
+        "O menor tempo de ciclo com cada modelo dentro do tempo de ciclo ainda não é oferecido; sem essa opção, ele "
+        "é provado para a média dos modelos."));
+    return;
+  }
   if (runRules_ && runRules_->rules.Empty()) runRules_.reset();
   if (runRules_) runRules_->withPins = !pins_.isEmpty();
   switch (Analise->ChosenMethod()) {
@@ -273,7 +289,7 @@ void TResults::ShowRun(const BalancingState& state, const std::vector<std::strin
   provenLowerBound_ = provenLowerBound;
   runResult_ = result;
   runMethod_ = method;
-  ShowFigures(state.Tasks, state.Best, OverloadedStations(state.Best, stationCycle));
+  ShowFigures(state.Tasks, state.Best, Overloaded(state.Tasks, state.Best));
   Analise->SetStatus(result);
   Analise->SetOrigin(UnmovedOrigin());
   Analise->SetHistory(false, false);
@@ -284,21 +300,38 @@ void TResults::ShowFigures(const TaskTable& tasks, const BestSolution& best,
   Analise->ShowResult(FiguresOf(best, shownCycle_), descriptionsByTask_, provenLowerBound_, overloaded);
   Analise->SetRules(shownRules_.Empty() ? std::nullopt : std::optional<std::size_t>(shownRules_.Count()));
   QStringList models;
-  if (shownMix_)
-    for (const ModelFigures& model : FiguresByModel(*shownMix_, tasks, best, shownCycle_)) {
-      QString line = QStringLiteral("%1: eficiência %2 %, estação mais carregada %3")
-                         .arg(QString::fromStdString(model.name), QString::number(model.efficiency, 'f', 2),
-                              QString::number(model.busiest, 'f', 4));
-      if (!model.overloaded.empty())
-        line += QStringLiteral(", acima do tempo de ciclo: %1")
-                    .arg(QString::fromStdString(StationNamesText(model.overloaded)));
-      models << line + QLatin1Char('.');
-    }
+  std::vector<TAnalysis::ModelChart> charts;
+  for (std::size_t m = 0; shownMix_ && m < shownMix_->names.size(); ++m) {
+    const BestSolution balance = ModelBalance(*shownMix_, tasks, best, m);
+    TAnalysis::ModelChart& chart = charts.emplace_back();
+    chart.name = QString::fromStdString(shownMix_->names[m]);
+    chart.figures = FiguresOf(balance, shownCycle_);
+    chart.overloaded = OverloadedStations(balance, stationCycle_);
+    QString line = QStringLiteral("%1: eficiência %2 %, estação mais carregada %3")
+                       .arg(chart.name, QString::number(chart.figures.efficiency, 'f', 2),
+                            QString::number(chart.figures.busiestStation, 'f', 4));
+    if (!chart.overloaded.empty())
+      line += QStringLiteral(", acima do tempo de ciclo: %1")
+                  .arg(QString::fromStdString(StationNamesText(chart.overloaded)));
+    models << line + QLatin1Char('.');
+  }
   Analise->SetModels(models);
+  Analise->SetModelCharts(std::move(charts));
   lastGraph_ = std::make_unique<LineGraph>(GraphOfTable(tasks, descriptions_));
   lastGraph_->together = SharedStationGroups(shownRules_, tasks);
   ColourByStations(*lastGraph_, best);
   FollowPins();
+}
+
+std::vector<std::int32_t> TResults::Overloaded(const TaskTable& tasks, const BestSolution& best) const {
+  std::vector<std::int32_t> overloaded = OverloadedStations(best, stationCycle_);
+  if (!shownMix_ || !shownEveryModel_) return overloaded;
+  for (std::size_t m = 0; m < shownMix_->names.size(); ++m)
+    for (const std::int32_t station : OverloadedStations(ModelBalance(*shownMix_, tasks, best, m), stationCycle_))
+      overloaded.push_back(station);
+  std::sort(overloaded.begin(), overloaded.end());
+  overloaded.erase(std::unique(overloaded.begin(), overloaded.end()), overloaded.end());
+  return overloaded;
 }
 
 void TResults::FollowPins() {
@@ -372,7 +405,7 @@ void TResults::MoveTaskTo(std::int32_t task, std::int32_t toStation) {
   }
   const std::int32_t station = adjusted_->StationOf(task);
   QString status = QStringLiteral("Processo %1 movido para a estação %2.").arg(task).arg(station + 1);
-  const QString above = AboveCycleText(OverloadedStations(adjusted_->Current(), stationCycle_));
+  const QString above = AboveCycleText(Overloaded(adjusted_->Tasks(), adjusted_->Current()));
   if (!above.isEmpty()) status += QLatin1Char(' ') + above;
   Analise->SetStatus(status);
   Analise->ChartEstacoes->SelectTask(task);
@@ -424,7 +457,7 @@ QByteArray TResults::ReportBytes() {
   content.figures = FiguresOf(best, shownCycle_);
   content.taktTime = takt_;
   content.lowerBound = provenLowerBound_;
-  content.overloaded = OverloadedStations(best, stationCycle_);
+  content.overloaded = Overloaded(adjusted_->Tasks(), best);
   const std::unordered_map<std::int32_t, std::string> descriptions = Utf8Descriptions(descriptionsByTask_);
   content.rows = StationSheet(content.figures, descriptions);
   content.rulesFile = shownRulesFile_;
@@ -472,7 +505,7 @@ void TResults::BitPlanilhaClick() {
   content.taktTime = takt_;
   content.lowerBound = provenLowerBound_;
   content.tasks = WorkbookTasks(adjusted_->Tasks(), descriptions_);
-  content.overloaded = OverloadedStations(adjusted_->Current(), stationCycle_);
+  content.overloaded = Overloaded(adjusted_->Tasks(), adjusted_->Current());
   content.rulesFile = shownRulesFile_.toStdString();
   content.rules = RuleLines(shownRules_);
   if (!WriteStationWorkbook(answer->path.toStdString(), content))
@@ -508,14 +541,14 @@ bool TResults::ShowAdjusted() {
   ResultAvailable = 1;
   ShowBalanceAgain();
   Analise->SetStatus(adjusted_->MoveCount() == 0 ? runResult_
-                                                 : AboveCycleText(OverloadedStations(best, stationCycle_)));
+                                                 : AboveCycleText(Overloaded(adjusted_->Tasks(), best)));
   return true;
 }
 
 void TResults::ShowBalanceAgain() {
   if (!adjusted_) return;
   const BestSolution& best = adjusted_->Current();
-  ShowFigures(adjusted_->Tasks(), best, OverloadedStations(best, stationCycle_));
+  ShowFigures(adjusted_->Tasks(), best, Overloaded(adjusted_->Tasks(), best));
   const std::int32_t moves = adjusted_->MoveCount();
   Analise->SetOrigin(moves == 0 ? UnmovedOrigin()
                                 : QStringLiteral("Ajustado à mão a partir do %1 (%2 %3).")
@@ -543,10 +576,17 @@ void TResults::RunClassic() {
       // With models, the split line takes their mean times first.
       run.result = OutcomeOfSplit(split);
       if (runModels_ && run.result.Completed()) run.result = UseMeanTimes(work_, split, *runModels_, classicMix_);
+      // Every model within the cycle time: the first fit checks each model's station time.
+      std::optional<std::vector<std::vector<float>>> modelTimes;
+      if (runModels_ && runModels_->everyModel && run.result.Completed()) {
+        if (ModelTimeExceeds(classicMix_, CycleTime)) run.result.outcome = RunOutcome::TaskTimeExceedsCycle;
+        else modelTimes = ModelTimesByRow(classicMix_);
+      }
       if (run.result.Completed())
-        run = rules.rules.Empty() ? BalanceSplitLine(state_, work_, split, CycleTime, IterationCount, random_)
-                                  : BalanceSplitLineWithRules(state_, work_, split, CycleTime, IterationCount,
-                                                              random_, rules);
+        run = rules.rules.Empty() && !modelTimes
+                  ? BalanceSplitLine(state_, work_, split, CycleTime, IterationCount, random_)
+                  : BalanceSplitLineWithRules(state_, work_, split, CycleTime, IterationCount, random_, rules,
+                                              modelTimes ? &*modelTimes : nullptr);
       if (runModels_ && run.result.Completed())
         run.result = AppendModelTable(work_, classicMix_, state_.Tasks, state_.Best, run.report);
       descriptions = std::move(split.descriptions);
@@ -568,6 +608,7 @@ void TResults::RunClassic() {
   ResultAvailable = 1;
   const QString result = QStringLiteral("Método clássico: %1 estações.").arg(state_.Best.BestStationCount);
   shownMix_ = runModels_ ? std::optional<LineMix>(classicMix_) : std::nullopt;
+  shownEveryModel_ = runModels_ && runModels_->everyModel;
   ShowRun(state_, descriptions, NominalCycleTime(CycleTime), CycleTime, std::nullopt, result,
           QStringLiteral("método clássico"));
 }
@@ -631,6 +672,7 @@ void TResults::FinishSearch() {
     // The report as the job wrote it into the results file, under the lock.
     MemoResultado->setPlainText(QString::fromUtf8(run.report));
     shownMix_ = job->Mix() ? std::optional<LineMix>(*job->Mix()) : std::nullopt;
+    shownEveryModel_ = shownMix_ && runModels_ && runModels_->everyModel;
     ResultAvailable = 1;
     if (job->ForStations()) {
       // The cycle time found is the line's cycle time; a station moved by

@@ -187,6 +187,10 @@ class TResults : public QDialog {
   // starts, and the mix of the balance shown.
   std::optional<ModelsOfLine> runModels_;
   std::optional<LineMix> shownMix_;
+  bool shownEveryModel_ = false;  // the balance shown has every model within the cycle time
+  // The stations (from 1) above the cycle time in the balance shown: in the
+  // mean and, with every model within the cycle time, in any model.
+  std::vector<std::int32_t> Overloaded(const TaskTable& tasks, const BestSolution& best) const;
   LineMix classicMix_;  // the classic run's, until it is shown
   Pins PinsForRun();
   // The rules of the run with the pins as rules too (the classic method's).
