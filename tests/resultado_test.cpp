@@ -945,6 +945,32 @@ TEST_F(MovesTest, TheModelsNextToTheLineFileAreBalancedOnTheirMean) {
   chooser->setCurrentIndex(1);
   EXPECT_EQ(chart()->FlaggedStations(), std::vector<std::int32_t>{1});
 
+  // The report has a section per model, the workbook a sheet per model.
+  const std::filesystem::path pdf = directory / "modelos.pdf";
+  messages.saveAnswers.push_back({QString::fromStdString(pdf.string()), 0});
+  results.Analise->BitRelatorio->click();
+  const QString read = PdfText(pdf);
+  for (const char* expected :
+       {"Modelo Sedan Demanda 3 Soma dos tempos 19 Eficiência 63,3 % Estação mais carregada 11 "
+        "Estações acima do tempo de ciclo 1 (estação 1)",
+        "Carga das estações: Sedan", "Estações: Sedan", "1 11 -1 110,0 % 2 6 4 60,0 % 3 2 8 20,0 %",
+        "Modelo Hatch Demanda 1 Soma dos tempos 20 Eficiência 66,7 % Estação mais carregada 7 "
+        "Estações acima do tempo de ciclo nenhuma"})
+    EXPECT_TRUE(read.contains(QString::fromUtf8(expected))) << expected << "\n" << read.toStdString();
+  const std::filesystem::path xlsx = directory / "modelos.xlsx";
+  messages.saveAnswers.push_back({QString::fromStdString(xlsx.string()), 0});
+  results.Analise->BitPlanilha->click();
+  ExpectPythonPasses(QStringLiteral("import sys, openpyxl\n"
+                                    "book = openpyxl.load_workbook(sys.argv[1])\n"
+                                    "assert book.sheetnames[-2:] == ['Modelo Sedan', 'Modelo Hatch'], book.sheetnames\n"
+                                    "rows = list(book['Modelo Hatch'].iter_rows(values_only=True))\n"
+                                    "assert [r[1] for r in rows[1:4]] == [7, 6, 7], rows\n"
+                                    "assert ('Demanda', 1) == rows[5][:2], rows\n"
+                                    "sedan = {r[0]: r[1] for r in book['Modelo Sedan'].iter_rows(values_only=True)}\n"
+                                    "assert sedan['Estações acima do tempo de ciclo'] == 1, sedan\n"
+                                    "assert 'Quais: estação 1' in sedan, sedan\n"),
+                     xlsx);
+
   // The takt time's dialog starts from the models' total demand.
   double demand = 0;
   WhenModalShows([&demand](QDialog& dialog) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "station_workbook.h"
+
 namespace balanceamento {
 namespace {
 
@@ -27,6 +33,25 @@ TEST(StationSheetTest, OneRowPerTaskAsAPortugueseSpreadsheetOpensIt) {
             "1;2;\"Dobrar; \"\"a frio\"\"\";4,0000;10,0000;2,0000;83,33\r\n"
             "2;1;Cortar;5,0000;7,5000;4,5000;62,50\r\n"
             "2;4;;2,5000;7,5000;4,5000;62,50\r\n");
+}
+
+// A model's sheet name: what a sheet name may not hold dropped, cut to 31
+// characters, and never the name of another sheet, case aside.
+TEST(StationSheetTest, ModelSheetNamesAreValidAndUnique) {
+  std::vector<std::string> taken = {"Estações", "Indicadores"};
+  const struct {
+    std::string model, sheet;
+  } cases[] = {
+      {"Sedan", "Modelo Sedan"},
+      {"SEDAN", "Modelo SEDAN (2)"},
+      {"a/b[c]:d*e?f\\g", "Modelo abcdefg"},
+      {"Perua longa de sete lugares, ação", "Modelo Perua longa de sete luga"},
+      {"Perua longa de sete lugares, ação 2", "Modelo Perua longa de sete (2)"},
+      {"Cabine 'dupla'", "Modelo Cabine 'dupla"},
+      {"Ção Ção Ção Ção Ção Ção Ção Ção", "Modelo Ção Ção Ção Ção Ção Ção"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ModelSheetName(c.model, taken), c.sheet) << c.model;
+  EXPECT_EQ(taken.size(), 2u + std::size(cases));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 // "Restricoes.png".
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -138,10 +139,15 @@ int main(int argc, char** argv) {
   run.CycleTime = CycleTimeWithMargin(ConvertCycleTime(argv[3]));
   const bool classic = argc > 4 && QByteArray(argv[4]) == "classico";
   run.Analise->ComboMetodo->setCurrentIndex(classic ? 0 : 1);
+  // On a line with models: BALANCEAMENTO_SHOTS_EVERY_MODEL=1 keeps every
+  // model within the cycle time; BALANCEAMENTO_SHOTS_CHART=K shows model K
+  // (from 1) in the chart.
+  run.Analise->CheckCadaModelo->setChecked(qEnvironmentVariableIntValue("BALANCEAMENTO_SHOTS_EVERY_MODEL") == 1);
   run.show();
   QObject::connect(run.Analise, &TAnalysis::SearchFinished, &loop, &QEventLoop::quit);
   run.BitBalancear->click();
   if (run.Searching()) loop.exec();
+  run.Analise->ComboGrafico->setCurrentIndex(qEnvironmentVariableIntValue("BALANCEAMENTO_SHOTS_CHART"));
   QTimer::singleShot(200, &loop, &QEventLoop::quit);  // lets the chart lay out
   loop.exec();
   const auto saveBoth = [&](const QString& name) {

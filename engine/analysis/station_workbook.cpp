@@ -3,8 +3,10 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -55,7 +57,49 @@ class SheetWriter {
   std::vector<std::size_t> widths_;
 };
 
+// The first `count` characters of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+  std::size_t end = 0, seen = 0;
+  while (end < text.size()) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == count) break;
+    ++end;
+  }
+  return text.substr(0, end);
+}
+
+std::string Lowered(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+constexpr std::size_t SheetNameCharacters = 31;
+
 }  // namespace
+
+std::string ModelSheetName(const std::string& name, std::vector<std::string>& taken) {
+  std::string clean = "Modelo ";
+  for (const char c : name)
+    if (std::string_view("[]:*?/\\").find(c) == std::string_view::npos && static_cast<unsigned char>(c) >= 0x20)
+      clean += c;
+  while (!clean.empty() && (clean.back() == ' ' || clean.back() == '\'')) clean.pop_back();
+  const auto free = [&](const std::string& candidate) {
+    return std::none_of(taken.begin(), taken.end(),
+                        [&](const std::string& t) { return Lowered(t) == Lowered(candidate); });
+  };
+  const auto cut = [&clean](std::size_t characters) {
+    std::string part = FirstCharacters(clean, characters);
+    while (!part.empty() && part.back() == ' ') part.pop_back();
+    return part;
+  };
+  std::string chosen = cut(SheetNameCharacters);
+  for (int copy = 2; !free(chosen); ++copy) {
+    const std::string suffix = " (" + std::to_string(copy) + ")";
+    chosen = cut(SheetNameCharacters - suffix.size()) + suffix;
+  }
+  taken.push_back(chosen);
+  return chosen;
+}
 
 std::vector<WorkbookTask> WorkbookTasks(const TaskTable& tasks, const std::vector<std::string>& descriptions) {
   std::vector<WorkbookTask> rows;
@@ -163,6 +207,34 @@ bool WriteStationWorkbook(const std::string& path, const WorkbookContent& conten
     }
     rules.Text(row + 1, 1, "Todas as regras de " + content.rulesFile + " são mantidas pelo balanceamento.");
     rules.SizeColumns();
+  }
+  std::vector<std::string> taken = {"Estações", "Indicadores", "Processos", "Restrições"};
+  for (const WorkbookContent::Model& model : content.models) {
+    // A name the library still refuses (a case it compares beyond ASCII)
+    // gives way to its own "SheetN".
+    lxw_worksheet* added = workbook_add_worksheet(book, ModelSheetName(model.name, taken).c_str());
+    SheetWriter sheet(added != nullptr ? added : workbook_add_worksheet(book, nullptr));
+    sheet.Titles({"Estação", "Tempo no modelo", "Tempo ocioso", "Parte do ciclo (%)"}, bold);
+    const LineFigures& mf = model.figures;
+    row = 1;
+    for (std::size_t s = 0; s < mf.stationTimes.size(); ++s, ++row) {
+      sheet.Number(row, 0, static_cast<double>(s + 1), whole, 0);
+      sheet.Number(row, 1, mf.stationTimes[s], time, 4);
+      sheet.Number(row, 2, mf.cycleTime - mf.stationTimes[s], time, 4);
+      sheet.Number(row, 3, mf.cycleTime > 0 ? 100 * mf.stationTimes[s] / mf.cycleTime : 0, share, 2);
+    }
+    ++row;
+    sheet.Text(row, 0, "Demanda");
+    const bool wholeDemand = model.demand == std::floor(model.demand);
+    sheet.Number(row++, 1, model.demand, wholeDemand ? whole : time, wholeDemand ? 0 : 4);
+    sheet.Text(row, 0, "Eficiência (%)");
+    sheet.Number(row++, 1, mf.efficiency, share, 2);
+    sheet.Text(row, 0, "Estação mais carregada");
+    sheet.Number(row++, 1, mf.busiestStation, time, 4);
+    sheet.Text(row, 0, "Estações acima do tempo de ciclo");
+    sheet.Number(row++, 1, static_cast<double>(model.overloaded.size()), whole, 0);
+    if (!model.overloaded.empty()) sheet.Text(row, 0, "Quais: " + StationNamesText(model.overloaded));
+    sheet.SizeColumns();
   }
   std::error_code error;
   if (workbook_close(book) != LXW_NO_ERROR) {

@@ -40,6 +40,7 @@ constexpr double MinDiagramScale = 0.8;
 // drawn by the painter of the page: as vectors.
 constexpr int PictureObject = QTextFormat::UserObject + 1;
 constexpr int PictureSize = QTextFormat::UserProperty + 1;
+constexpr int PictureIndex = QTextFormat::UserProperty + 2;  // which chart: 0 the line's, then each model's
 
 QString ReportPercent(double value) {
   return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 1) + QStringLiteral(" %");
@@ -74,27 +75,30 @@ class ChartObject final : public QObject, public QTextObjectInterface {
   Q_INTERFACES(QTextObjectInterface)
 
  public:
-  explicit ChartObject(StationChart& chart) : chart_(chart) {}
+  explicit ChartObject(std::vector<StationChart*> charts) : charts_(std::move(charts)) {}
   QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
     return format.property(PictureSize).toSizeF();
   }
-  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat&) override {
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override {
+    const auto index = static_cast<std::size_t>(format.property(PictureIndex).toInt());
+    if (index >= charts_.size()) return;
     painter->save();
-    chart_.Paint(*painter, rect);
+    charts_[index]->Paint(*painter, rect);
     painter->restore();
   }
 
  private:
-  StationChart& chart_;
+  std::vector<StationChart*> charts_;
 };
 
-// Puts the chart, of `size`, in place of the paragraph's text `marker`.
-void PlaceChart(QTextDocument& document, const QString& marker, QSizeF size) {
+// Puts the chart `index`, of `size`, in place of the paragraph's text `marker`.
+void PlaceChart(QTextDocument& document, const QString& marker, QSizeF size, int index) {
   QTextCursor cursor = document.find(marker);
   if (cursor.isNull()) return;
   QTextCharFormat format;
   format.setObjectType(PictureObject);
   format.setProperty(PictureSize, size);
+  format.setProperty(PictureIndex, index);
   cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
 }
 
@@ -163,6 +167,43 @@ QString StationsTable(const ReportContent& content) {
   return html + QStringLiteral("</tbody></table>");
 }
 
+// A model's section, on a page of its own: its demand and figures, its
+// chart, and each station's time in the model.
+QString ModelSection(const ReportContent& content, std::size_t m) {
+  const ReportContent::Model& model = content.models[m];
+  const LineFigures& f = model.figures;
+  QString html = QStringLiteral("<h2 style='page-break-before: always'>Modelo %1</h2>").arg(model.name.toHtmlEscaped());
+  html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3'>");
+  html += Row({QStringLiteral("Demanda"), Right(ReportNumber(model.demand))});
+  html += Row({QStringLiteral("Soma dos tempos"), Right(ReportNumber(f.taskTimeSum))});
+  html += Row({QStringLiteral("Eficiência"), Right(ReportPercent(f.efficiency))});
+  html += Row({QStringLiteral("Estação mais carregada"), Right(ReportNumber(f.busiestStation))});
+  html += Row({QStringLiteral("Estações acima do tempo de ciclo"),
+               Right(model.overloaded.empty() ? QStringLiteral("nenhuma")
+                                              : QStringLiteral("%1 (%2)")
+                                                    .arg(model.overloaded.size())
+                                                    .arg(QString::fromStdString(StationNamesText(model.overloaded))))});
+  html += QStringLiteral("</table>");
+  html += QStringLiteral("<h2>Carga das estações: %1</h2><p>@@grafico-%2@@</p>")
+              .arg(model.name.toHtmlEscaped())
+              .arg(m + 1);
+  html += QStringLiteral(
+      "<h2>Estações: %1</h2><table border='1' cellspacing='0' cellpadding='3'><thead><tr><th>Estação</th>"
+      "<th align='right'>Tempo do modelo</th><th align='right'>Tempo ocioso</th><th align='right'>Parte do ciclo</th>"
+      "</tr></thead><tbody>")
+              .arg(model.name.toHtmlEscaped());
+  for (std::size_t s = 0; s < f.stationTimes.size(); ++s) {
+    const auto station = static_cast<std::int32_t>(s + 1);
+    const double time = f.stationTimes[s];
+    const bool over = std::find(model.overloaded.begin(), model.overloaded.end(), station) != model.overloaded.end();
+    const QString shown = over ? QStringLiteral("<font color='#c00000'><b>%1</b></font>").arg(ReportNumber(time))
+                               : ReportNumber(time);
+    html += Row({QString::number(station), Right(shown), Right(ReportNumber(f.cycleTime - time)),
+                 Right(ReportPercent(f.cycleTime > 0 ? 100 * time / f.cycleTime : 0))});
+  }
+  return html + QStringLiteral("</tbody></table>");
+}
+
 QString DocumentHtml(const ReportContent& content) {
   const LineFigures& f = content.figures;
   QString html = QStringLiteral(
@@ -205,8 +246,9 @@ QString DocumentHtml(const ReportContent& content) {
     for (const auto& [line, rule] : content.rules) html += Row({QString::number(line), rule.toHtmlEscaped()});
     html += QStringLiteral("</table>");
   }
-  html += QStringLiteral("<h2>Carga das estações</h2><p>@@grafico@@</p>");
+  html += QStringLiteral("<h2>Carga das estações</h2><p>@@grafico-0@@</p>");
   html += QStringLiteral("<h2>Estações</h2>") + StationsTable(content);
+  for (std::size_t m = 0; m < content.models.size(); ++m) html += ModelSection(content, m);
   return html + QStringLiteral("</body></html>");
 }
 
@@ -327,13 +369,21 @@ QByteArray ReportPdf(const ReportContent& content, const LineGraph* graph) {
     while (diagram->LayingOut()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     if (!diagram->Layout().laidOut) diagram.reset();
   }
-  StationChart chart;
-  chart.setAttribute(Qt::WA_DontShowOnScreen);
-  chart.show();
+  // The line's chart, then each model's.
   QHash<int, QString> descriptions;
   for (const StationSheetRow& row : content.rows)
     descriptions.insert(row.task, QString::fromStdString(row.description));
-  chart.ShowStations(content.figures, descriptions, content.overloaded);
+  std::vector<std::unique_ptr<StationChart>> charts;
+  const auto addChart = [&](const LineFigures& figures, const std::vector<std::int32_t>& overloaded) {
+    StationChart& chart = *charts.emplace_back(std::make_unique<StationChart>());
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
+    chart.show();
+    chart.ShowStations(figures, descriptions, overloaded);
+  };
+  addChart(content.figures, content.overloaded);
+  for (const ReportContent::Model& model : content.models) addChart(model.figures, model.overloaded);
+  std::vector<StationChart*> drawn;
+  for (const auto& chart : charts) drawn.push_back(chart.get());
 
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -353,10 +403,15 @@ QByteArray ReportPdf(const ReportContent& content, const LineGraph* graph) {
   document.setPageSize(QSizeF(width, body));
   document.setDocumentMargin(0);
   document.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
-  ChartObject chartObject(chart);
+  ChartObject chartObject(drawn);
   document.documentLayout()->registerHandler(PictureObject, &chartObject);
   document.setHtml(DocumentHtml(content));
-  PlaceChart(document, QStringLiteral("@@grafico@@"), QSizeF(width, std::min(width * 0.6, 320.0)));
+  for (std::size_t chart = 0; chart < charts.size(); ++chart)
+    PlaceChart(document, QStringLiteral("@@grafico-%1@@").arg(chart), QSizeF(width, std::min(width * 0.6, 320.0)),
+               static_cast<int>(chart));
+  // Laid out again from the start: after the charts took their places, the
+  // layout left some later blocks without lines (headings went missing).
+  document.markContentsDirty(0, document.characterCount());
   KeepHeadingsWithNext(document);
 
   // The diagram's pages, landscape, after the text.

@@ -4,7 +4,8 @@
 // adjusted by hand, with its line file, date, method and outcome, the cycle
 // (and takt) time, the figures, the station-load chart, a table of the
 // stations with their tasks and, for lines small enough, the precedence
-// diagram coloured by station. The chart and the diagram are drawn as
+// diagram coloured by station; on a line with models, a section per model
+// with its own chart and station times. The chart and the diagram are drawn as
 // vectors within the text frame, their texts at 8 points or more; a
 // diagram too large for one landscape page at that size is split over
 // several. Headings stay with what follows them, the stations' table
@@ -37,6 +38,15 @@ struct ReportContent {
   // with its line; none for a line without rules.
   QString rulesFile;
   std::vector<std::pair<int, QString>> rules;
+  // On a line with models, a section of its own for each: its demand, its
+  // figures, its chart and its stations, with the model's times.
+  struct Model {
+    QString name;
+    double demand = 0;
+    LineFigures figures;
+    std::vector<std::int32_t> overloaded;  // its stations above the cycle time (from 1)
+  };
+  std::vector<Model> models;
 };
 
 // The document as PDF bytes. `graph`, coloured by station, adds the

@@ -300,13 +300,8 @@ void TResults::ShowFigures(const TaskTable& tasks, const BestSolution& best,
   Analise->ShowResult(FiguresOf(best, shownCycle_), descriptionsByTask_, provenLowerBound_, overloaded);
   Analise->SetRules(shownRules_.Empty() ? std::nullopt : std::optional<std::size_t>(shownRules_.Count()));
   QStringList models;
-  std::vector<TAnalysis::ModelChart> charts;
-  for (std::size_t m = 0; shownMix_ && m < shownMix_->names.size(); ++m) {
-    const BestSolution balance = ModelBalance(*shownMix_, tasks, best, m);
-    TAnalysis::ModelChart& chart = charts.emplace_back();
-    chart.name = QString::fromStdString(shownMix_->names[m]);
-    chart.figures = FiguresOf(balance, shownCycle_);
-    chart.overloaded = OverloadedStations(balance, stationCycle_);
+  std::vector<TAnalysis::ModelChart> charts = ModelCharts(tasks, best);
+  for (const TAnalysis::ModelChart& chart : charts) {
     QString line = QStringLiteral("%1: eficiência %2 %, estação mais carregada %3")
                        .arg(chart.name, QString::number(chart.figures.efficiency, 'f', 2),
                             QString::number(chart.figures.busiestStation, 'f', 4));
@@ -321,6 +316,18 @@ void TResults::ShowFigures(const TaskTable& tasks, const BestSolution& best,
   lastGraph_->together = SharedStationGroups(shownRules_, tasks);
   ColourByStations(*lastGraph_, best);
   FollowPins();
+}
+
+std::vector<TAnalysis::ModelChart> TResults::ModelCharts(const TaskTable& tasks, const BestSolution& best) const {
+  std::vector<TAnalysis::ModelChart> charts;
+  for (std::size_t m = 0; shownMix_ && m < shownMix_->names.size(); ++m) {
+    const BestSolution balance = ModelBalance(*shownMix_, tasks, best, m);
+    TAnalysis::ModelChart& chart = charts.emplace_back();
+    chart.name = QString::fromStdString(shownMix_->names[m]);
+    chart.figures = FiguresOf(balance, shownCycle_);
+    chart.overloaded = OverloadedStations(balance, stationCycle_);
+  }
+  return charts;
 }
 
 std::vector<std::int32_t> TResults::Overloaded(const TaskTable& tasks, const BestSolution& best) const {
@@ -463,6 +470,10 @@ QByteArray TResults::ReportBytes() {
   content.rulesFile = shownRulesFile_;
   for (const auto& [line, rule] : RuleLines(shownRules_))
     content.rules.emplace_back(line, QString::fromStdString(rule));
+  std::size_t m = 0;
+  for (TAnalysis::ModelChart& chart : ModelCharts(adjusted_->Tasks(), best))
+    content.models.push_back({std::move(chart.name), shownMix_->demands[m++], std::move(chart.figures),
+                              std::move(chart.overloaded)});
   // The diagram where pages can show it.
   return ReportPdf(content, lastGraph_ && lastGraph_->nodes.size() <= ReportDiagramTasks ? lastGraph_.get() : nullptr);
 }
@@ -508,6 +519,10 @@ void TResults::BitPlanilhaClick() {
   content.overloaded = Overloaded(adjusted_->Tasks(), adjusted_->Current());
   content.rulesFile = shownRulesFile_.toStdString();
   content.rules = RuleLines(shownRules_);
+  std::size_t m = 0;
+  for (TAnalysis::ModelChart& chart : ModelCharts(adjusted_->Tasks(), adjusted_->Current()))
+    content.models.push_back({chart.name.toStdString(), shownMix_->demands[m++], std::move(chart.figures),
+                              std::move(chart.overloaded)});
   if (!WriteStationWorkbook(answer->path.toStdString(), content))
     messages_.ShowError(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(answer->path));
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Analise.h"
 #include "exact_run.h"
 #include "messages.h"
 #include "models_run.h"
@@ -191,6 +192,9 @@ class TResults : public QDialog {
   // The stations (from 1) above the cycle time in the balance shown: in the
   // mean and, with every model within the cycle time, in any model.
   std::vector<std::int32_t> Overloaded(const TaskTable& tasks, const BestSolution& best) const;
+  // Each model's stations, figures and stations above the cycle time in a
+  // balance of the line shown; none without models.
+  std::vector<TAnalysis::ModelChart> ModelCharts(const TaskTable& tasks, const BestSolution& best) const;
   LineMix classicMix_;  // the classic run's, until it is shown
   Pins PinsForRun();
   // The rules of the run with the pins as rules too (the classic method's).
