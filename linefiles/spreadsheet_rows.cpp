@@ -110,11 +110,64 @@ SpreadsheetRows Fail(std::size_t row, std::string message) {
   return rows;
 }
 
+bool IsDemandRow(const Record& record) {
+  std::string first = TrimField(record.fields.front());
+  for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return first == "demanda";
+}
+
+// Number, description, predecessors and a time per model, under a header
+// row with the models' names and a row of their demands.
+SpreadsheetRows FromModelRecords(const std::vector<Record>& records) {
+  const std::size_t count = records.front().fields.size();
+  SpreadsheetRows rows;
+  const auto addRow = [&rows](const std::string& first, const std::vector<std::string>& values, std::size_t row) {
+    rows.modelsText += CsvField(first);
+    for (const std::string& value : values) rows.modelsText += ";" + CsvField(value);
+    rows.modelsText += "\n";
+    rows.modelsRows.push_back(row);
+  };
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const Record& record = records[k];
+    if (record.fields.size() != count)
+      return Fail(record.row, "A linha " + std::to_string(record.row) + " da planilha tem " +
+                                  std::to_string(record.fields.size()) + " campos; as outras têm " +
+                                  std::to_string(count) + ".");
+    std::vector<std::string> values;
+    for (std::size_t field = 3; field < count; ++field) {
+      if (k == 0) {
+        values.push_back(TrimField(record.fields[field]));
+        continue;
+      }
+      const std::string value = TimeWithPoint(record.fields[field]);
+      if (value.empty())
+        return Fail(record.row, std::string(k == 1 ? "A demanda" : "O tempo") + " da linha " +
+                                    std::to_string(record.row) + " da planilha não é um número: \"" +
+                                    TrimField(record.fields[field]) + "\".");
+      values.push_back(value);
+    }
+    if (k == 0) {
+      addRow("processo", values, record.row);
+    } else if (k == 1) {
+      addRow("demanda", values, record.row);
+    } else {
+      const std::string predecessors = TrimField(record.fields[2]);
+      rows.numbers.push_back(TrimField(record.fields[0]));
+      rows.descriptions.push_back(TrimField(record.fields[1]));
+      rows.predecessors.push_back(predecessors.empty() ? "-" : predecessors);
+      addRow(rows.numbers.back(), values, record.row);
+    }
+  }
+  if (rows.numbers.empty()) return Fail(0, "A planilha não tem nenhuma linha de processos.");
+  return rows;
+}
+
 SpreadsheetRows FromRecords(std::string_view text, char separator) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   const std::vector<Record> records = Records(text, separator);
   if (records.empty()) return Fail(0, "A planilha não tem nenhuma linha.");
   const std::size_t count = records.front().fields.size();
+  if (count >= 5 && records.size() >= 2 && IsDemandRow(records[1])) return FromModelRecords(records);
   if (count < 2 || count > 4)
     return Fail(records.front().row, "A linha " + std::to_string(records.front().row) + " da planilha tem " +
                                          std::to_string(count) +
@@ -175,5 +228,15 @@ std::vector<CsvRecord> ReadCsvRecords(std::string_view text) {
 }
 
 std::string DecimalWithPoint(const std::string& field) { return TimeWithPoint(field); }
+
+std::string CsvField(const std::string& field) {
+  if (field.find_first_of(";\"\n\r") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (const char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
 
 }  // namespace balanceamento

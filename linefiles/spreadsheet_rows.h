@@ -14,6 +14,11 @@
 // - Times may have a decimal comma; they come out with a point, as the
 //   program reads them. An empty predecessors field comes out as "-".
 //
+// - A line that builds several models has a time column per model: a
+//   header row with number, description, predecessors and the models'
+//   names, a row "demanda" with each model's demand, then the tasks (at
+//   least two models, so five fields or more).
+//
 // The text must be UTF-8 (the windows decode other encodings first).
 
 #include <cstddef>
@@ -28,6 +33,11 @@ struct SpreadsheetRows {
   std::vector<std::string> numbers, descriptions, times, predecessors;
   std::string error;  // in the program's words, naming the row; empty when read
   std::size_t errorRow = 0;  // from 1, as the spreadsheet numbers its rows
+  // Rows with a time column per model: the models file's text (";" between
+  // fields, times and demands with a point), the spreadsheet's row of each
+  // of its rows, and no times (they follow from the models).
+  std::string modelsText;
+  std::vector<std::size_t> modelsRows;
 
   bool Read() const { return error.empty(); }
 };
@@ -48,6 +58,10 @@ struct CsvRecord {
   std::size_t row = 0;
 };
 std::vector<CsvRecord> ReadCsvRecords(std::string_view text);
+
+// A field of a ";"-separated row: in double quotes (its quotes doubled)
+// when it holds a ";", a quote or a line break.
+std::string CsvField(const std::string& field);
 
 // A decimal number as a time field is read, a comma or a point before its
 // decimals ("12,5", "12.5", "-3"), with a point; empty when it is not one.

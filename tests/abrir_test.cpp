@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QDialogButtonBox>
 
 #include "FileBrowserGroup.h"
 #include "recording_messages.h"
@@ -27,6 +29,7 @@ using testing::ReadFile;
 using testing::RecordingMessages;
 using testing::ShownMessage;
 using testing::TemporaryDirectory;
+using testing::WhenModalShows;
 using testing::WriteFile;
 
 constexpr std::string_view ThreeTasks = "1\tCortar\t5.5\t-\n2\tDobrar\t3.0\t1\n3\tSoldar\t4.25\t1,2\n\n";
@@ -431,6 +434,82 @@ TEST_F(AbrirTest, TheLinesRulesOpenAndSaveWithIt) {
   Save(saved);
   EXPECT_FALSE(std::filesystem::exists(lines / "salva.txt.restricoes"));
   EXPECT_EQ(ReadFile(saved), ThreeTasks);
+}
+
+// The models: rows pasted with a time column per model fill the line and
+// the models table, the line's times their weighted means; a block pasted
+// into the table from a cell on, checked on "OK" (a fault keeps the dialog
+// open); saved beside the line, opened with it, and gone when none is left.
+TEST_F(AbrirTest, TheLinesModelsFromASpreadsheetOrTheTable) {
+  const auto cells = [this](int row) {
+    QStringList texts;
+    for (int c = 0; c < open.TableModelos->columnCount(); ++c)
+      texts << (open.TableModelos->item(row, c) ? open.TableModelos->item(row, c)->text() : QString());
+    return texts;
+  };
+  open.BitLimparClick();
+  QApplication::clipboard()->setText(QStringLiteral("Número\tDescrição\tPredecessores\tSedan\tHatch\r\n"
+                                                    "demanda\t\t\t3\t1\r\n"
+                                                    "1\tCortar\t\t5\t6\r\n2\tDobrar\t1\t2\t0\r\n"));
+  open.Memo2->paste();
+  ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+  EXPECT_EQ(Columns(), (QStringList{"1\n2", "Cortar\nDobrar", "5.25\n1.5", "-\n1"}));
+  EXPECT_EQ(cells(0), (QStringList{"processo", "Sedan", "Hatch"}));
+  EXPECT_EQ(cells(3), (QStringList{"2", "2", "0"}));
+  EXPECT_EQ(open.BitModelos->text(), "&Modelos (2)…");
+
+  // A third model pasted beside the others, then a time that is no number.
+  open.Memo1->setPlainText("1\n2\n3");
+  open.Memo2->setPlainText("Cortar\nDobrar\nSoldar");
+  open.Memo3->setPlainText("5\n2\n1");
+  open.Memo4->setPlainText("-\n1\n2");
+  int shown = 0;
+  WhenModalShows([&](QDialog& dialog) {
+    ++shown;
+    EXPECT_EQ(cells(4), (QStringList{"3", "", ""}));  // the line's task the table lacked
+    QApplication::clipboard()->setText(QStringLiteral("Perua\n2\n4\n4\nx\n"));
+    open.BitNovoModelo->click();  // a column, its first cell chosen
+    QTest::keySequence(open.TableModelos, QKeySequence::Paste);
+    EXPECT_EQ(cells(0), (QStringList{"processo", "Sedan", "Hatch", "Perua"}));
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ok->click();
+    EXPECT_TRUE(dialog.isVisible());
+    for (int c = 1; c <= 3; ++c) open.TableModelos->setItem(4, c, new QTableWidgetItem(QStringLiteral("3")));
+    ok->click();
+    if (dialog.isVisible()) dialog.reject();  // a failed check above: no hang
+  });
+  open.BitModelos->click();
+  EXPECT_EQ(shown, 1);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text.toStdString(),
+            "Tabela de modelos, linha 5: o tempo do processo 3 no modelo Sedan não é um número: \"\".");
+  EXPECT_EQ(open.Memo3->toPlainText(), "4.833333\n2.333333\n3");
+  EXPECT_EQ(open.BitModelos->text(), "&Modelos (3)…");
+
+  const auto saved = lines / "modelos.txt";
+  Save(saved);
+  ASSERT_EQ(messages.shown.size(), 2u) << messages.shown.back().text.toStdString();  // and the confirmation
+  EXPECT_EQ(ReadFile(saved), "1\tCortar\t4.833333\t-\n2\tDobrar\t2.333333\t1\n3\tSoldar\t3\t2\n\n");
+  EXPECT_EQ(ReadFile(lines / "modelos.txt.modelos"),
+            "processo;Sedan;Hatch;Perua\ndemanda;3;1;2\n1;5;6;4\n2;2;0;4\n3;3;3;3\n");
+
+  open.BitLimpar->click();
+  EXPECT_EQ(open.BitModelos->text(), "&Modelos…");
+  Select("modelos.txt");
+  open.BitAbrir->click();
+  EXPECT_EQ(cells(2), (QStringList{"1", "5", "6", "4"}));
+  // Every model removed: the line saved again loses its models file.
+  WhenModalShows([&](QDialog& dialog) {
+    for (int c = 3; c >= 1; --c) {
+      open.TableModelos->setCurrentCell(0, c);
+      open.BitRemoverModelo->click();
+    }
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  open.BitModelos->click();
+  messages.boxAnswers.push_back(ui::BoxAnswer::Yes);  // replace it
+  Save(saved);
+  EXPECT_FALSE(std::filesystem::exists(lines / "modelos.txt.modelos"));
 }
 
 TEST_F(AbrirTest, LooksAsDesigned) {

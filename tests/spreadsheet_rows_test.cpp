@@ -78,5 +78,25 @@ TEST(SpreadsheetRowsTest, ARowThatDoesNotFitIsNamed) {
   }
 }
 
+// A time column per model: the line's columns without times, and the
+// models file's text with each of its rows' place in the spreadsheet.
+TEST(SpreadsheetRowsTest, ATimeColumnPerModelGivesTheModelsFile) {
+  const SpreadsheetRows rows = ReadCsvRows(
+      "Processo;Descrição;Predecessores;Sedan;\"Hatch; 2p\";Perua\n"
+      "Demanda;;;300;200;100\n\n"
+      "1;Montar;;12;12;0\n2;Soldar;1;8,5;0;9\n");
+  ASSERT_TRUE(rows.Read()) << rows.error;
+  EXPECT_EQ(rows.numbers, (Cells{"1", "2"}));
+  EXPECT_EQ(rows.descriptions, (Cells{"Montar", "Soldar"}));
+  EXPECT_EQ(rows.predecessors, (Cells{"-", "1"}));
+  EXPECT_TRUE(rows.times.empty());
+  EXPECT_EQ(rows.modelsText, "processo;Sedan;\"Hatch; 2p\";Perua\ndemanda;300;200;100\n1;12;12;0\n2;8.5;0;9\n");
+  EXPECT_EQ(rows.modelsRows, (std::vector<std::size_t>{1, 2, 4, 5}));
+  EXPECT_EQ(ReadPastedRows("N\tD\tP\tA\tB\ndemanda\t1\t2\t3\tx\n").error,
+            "A demanda da linha 2 da planilha não é um número: \"x\".");
+  EXPECT_EQ(ReadPastedRows("N\tD\tP\tA\tB\ndemanda\t\t\t1\t1\n1\tA\t-\t2\t\n").error,
+            "O tempo da linha 3 da planilha não é um número: \"\".");
+}
+
 }  // namespace
 }  // namespace balanceamento

@@ -11,7 +11,7 @@
 // ("Relatorio.pdf", after the moves). MOVES, such as "7:3,12:4", moves task 7
 // to station 3 and then task 12 to station 4 by hand before the pictures
 // ("Resultado-ajustado.png" after them). The editor's rules dialog is
-// "Restricoes.png".
+// "Restricoes.png", its models dialog "Modelos.png".
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,6 +109,16 @@ int main(int argc, char** argv) {
   open.DialogRestricoes->grab().save(directory.filePath(QStringLiteral("Restricoes.png")));
   open.DialogRestricoes->hide();
   open.grab().save(directory.filePath(QStringLiteral("Abrir-restricoes.png")));
+  // Its models, pasted from a spreadsheet with a time column per model.
+  open.PasteRows(QStringLiteral(
+      "Número\tDescrição\tPredecessores\tSedan\tHatch\tPerua\ndemanda\t\t\t300\t200\t100\n"
+      "1\tCortar a chapa\t\t5,5\t5\t6\n2\tDobrar\t1\t3\t3\t0\n3\tFurar\t1\t2,25\t2\t3\n"
+      "4\tSoldar o suporte\t2,3\t6\t7\t6\n5\tPintar\t4\t4\t3,5\t5\n6\tMontar a tampa\t4\t3,5\t3\t4\n"
+      "7\tInspecionar\t5,6\t1,5\t1,5\t1,5\n"));
+  open.grab().save(directory.filePath(QStringLiteral("Abrir-modelos.png")));
+  open.DialogModelos->show();
+  open.DialogModelos->grab().save(directory.filePath(QStringLiteral("Modelos.png")));
+  open.DialogModelos->hide();
   open.hide();
   if (argc < 4) return 0;
 

@@ -1,6 +1,7 @@
 #include "model_mix.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <unordered_map>
@@ -9,6 +10,13 @@
 
 namespace balanceamento {
 namespace {
+
+// A task's demand-weighted mean time; `total` is the demands' sum.
+double WeightedMean(const std::vector<double>& demands, const std::vector<double>& times, double total) {
+  double weighted = 0;
+  for (std::size_t m = 0; m < times.size() && m < demands.size(); ++m) weighted += demands[m] * times[m];
+  return total > 0 ? weighted / total : 0;
+}
 
 // Messages begin with std::string("..."): GCC 12 at -O3 warns wrongly
 // about a literal added before a string.
@@ -136,9 +144,7 @@ LineMixRead MixOfLine(const ModelMix& mix, const std::vector<std::int64_t>& numb
                                       " da linha não está no arquivo."};
       return read;
     }
-    double weighted = 0;
-    for (std::size_t m = 0; m < mix.demands.size(); ++m) weighted += mix.demands[m] * line.times[row][m];
-    line.mean.push_back(weighted / total);
+    line.mean.push_back(WeightedMean(mix.demands, line.times[row], total));
   }
   return read;
 }
@@ -150,6 +156,22 @@ std::vector<std::vector<double>> ModelStationTimes(const LineMix& mix,
     for (const std::int32_t row : stations[s])
       for (std::size_t m = 0; m < mix.names.size(); ++m) times[m][s] += mix.times[static_cast<std::size_t>(row)][m];
   return times;
+}
+
+std::string MeanTimeText(double mean) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", mean);
+  std::string value = text;
+  while (value.back() == '0') value.pop_back();
+  if (value.back() == '.') value.pop_back();
+  return value == "-0" ? "0" : value;
+}
+
+std::vector<double> MeanTimes(const ModelMix& mix) {
+  std::vector<double> means;
+  const double total = mix.TotalDemand();
+  for (const ModelMix::Task& task : mix.tasks) means.push_back(WeightedMean(mix.demands, task.times, total));
+  return means;
 }
 
 }  // namespace balanceamento

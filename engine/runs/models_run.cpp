@@ -53,14 +53,7 @@ RunResult UseMeanTimes(const WorkDirectory& work, const SplitResult& split, cons
     return result;
   }
   std::string times;
-  for (const double mean : mix.mix.mean) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", mean);
-    std::string value = text;
-    while (value.back() == '0') value.pop_back();
-    if (value.back() == '.') value.pop_back();
-    times += value + "\n";
-  }
+  for (const double mean : mix.mix.mean) times += MeanTimeText(mean) + "\n";
   if (!WriteFileTruncating(work.ColumnFile(Column::Tempo), times, &result.failure)) {
     result.outcome = RunOutcome::ColumnFilesUnavailable;
     return result;

@@ -4,6 +4,10 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
 #include <filesystem>
@@ -24,6 +29,7 @@
 #include "line_file.h"
 #include "messages.h"
 #include "line_graph.h"
+#include "model_mix.h"
 #include "outcome_text.h"
 #include "printer.h"
 #include "rules_run.h"
@@ -48,6 +54,42 @@ class ColumnMemo final : public QPlainTextEdit {
 
  private:
   std::function<bool(const QString&)> paste_;
+};
+
+// The models' table: a block copied from a spreadsheet (rows of fields
+// between tabs) pastes from the current cell on, the table growing to take
+// it; Delete empties the selected cells.
+class ModelsTable final : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Paste)) {
+      Paste(QGuiApplication::clipboard()->text());
+      return;
+    }
+    if (event->key() == Qt::Key_Delete) {
+      for (QTableWidgetItem* item : selectedItems()) item->setText(QString());
+      return;
+    }
+    QTableWidget::keyPressEvent(event);
+  }
+
+ private:
+  void Paste(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    if (text.isEmpty()) return;
+    const int top = std::max(0, currentRow()), left = std::max(0, currentColumn());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int r = 0; r < lines.size(); ++r) {
+      const QStringList fields = lines[r].split(QLatin1Char('\t'));
+      if (rowCount() < top + r + 1) setRowCount(top + r + 1);
+      if (columnCount() < left + static_cast<int>(fields.size())) setColumnCount(left + static_cast<int>(fields.size()));
+      for (int c = 0; c < fields.size(); ++c) setItem(top + r, left + c, new QTableWidgetItem(fields[c].trimmed()));
+    }
+  }
 };
 
 // A column, holding its name as placeholder text until the first showing.
@@ -151,6 +193,60 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages, Printer* printer)
   connect(rulesButtons, &QDialogButtonBox::rejected, DialogRestricoes, &QDialog::reject);
   connect(MemoRestricoes, &QPlainTextEdit::textChanged, this, &TOpen::ShowRuleCount);
 
+  BitImportar->setGeometry(600, 4, 130, 25);
+  BitModelos = MakeButton(Panel1, "BitModelos", QStringLiteral("&Modelos…"), {600, 31, 130, 25});
+  BitModelos->setFocusPolicy(Qt::NoFocus);
+  BitModelos->setToolTip(QStringLiteral(
+      "Os modelos montados na linha (nome, demanda e o tempo de cada processo), salvos ao lado dela em "
+      "NOME.modelos."));
+  DialogModelos = new QDialog(this);
+  DialogModelos->setObjectName(QStringLiteral("DialogModelos"));
+  DialogModelos->setWindowTitle(QStringLiteral("Modelos da linha"));
+  DialogModelos->setFont(SansSerif(11));
+  auto* modelsLayout = new QVBoxLayout(DialogModelos);
+  auto* modelsHelp = new QLabel(QStringLiteral(
+      "Uma coluna por modelo: o nome na primeira linha, a demanda (unidades por período) na segunda e, nas "
+      "outras, o tempo de cada processo no modelo (0: o modelo não usa o processo). Uma tabela copiada de uma "
+      "planilha é colada (Ctrl+V) a partir da célula escolhida. Ao confirmar, os tempos da linha passam a ser "
+      "as médias ponderadas pela demanda."),
+                                DialogModelos);
+  modelsHelp->setWordWrap(true);
+  modelsHelp->setObjectName(QStringLiteral("StaticTextModelos"));
+  TableModelos = new ModelsTable(DialogModelos);
+  TableModelos->setObjectName(QStringLiteral("TableModelos"));
+  auto* modelsRow = new QHBoxLayout;
+  BitNovoModelo = new QPushButton(QStringLiteral("&Novo modelo"), DialogModelos);
+  BitNovoModelo->setObjectName(QStringLiteral("BitNovoModelo"));
+  BitRemoverModelo = new QPushButton(QStringLiteral("&Remover modelo"), DialogModelos);
+  BitRemoverModelo->setObjectName(QStringLiteral("BitRemoverModelo"));
+  auto* modelsButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, DialogModelos);
+  modelsButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  for (QPushButton* button : {BitNovoModelo, BitRemoverModelo}) button->setAutoDefault(false);
+  modelsRow->addWidget(BitNovoModelo);
+  modelsRow->addWidget(BitRemoverModelo);
+  modelsRow->addStretch(1);
+  modelsRow->addWidget(modelsButtons);
+  modelsLayout->addWidget(modelsHelp);
+  modelsLayout->addWidget(TableModelos, 1);
+  modelsLayout->addLayout(modelsRow);
+  DialogModelos->resize(600, 420);
+  modelsLayout->activate();
+  connect(BitNovoModelo, &QPushButton::clicked, this, [this] {
+    TableModelos->setColumnCount(TableModelos->columnCount() + 1);
+    TableModelos->setCurrentCell(0, TableModelos->columnCount() - 1);
+  });
+  connect(BitRemoverModelo, &QPushButton::clicked, this, [this] {
+    if (TableModelos->currentColumn() >= 1) TableModelos->removeColumn(TableModelos->currentColumn());
+  });
+  connect(modelsButtons, &QDialogButtonBox::accepted, this, [this] {
+    if (const std::optional<QString> fault = UseModelMeans()) {
+      messages_.SimpleMessage(*fault);
+      return;
+    }
+    DialogModelos->accept();
+  });
+  connect(modelsButtons, &QDialogButtonBox::rejected, DialogModelos, &QDialog::reject);
+
   SetFocusOrder({nomearq, FileListBox1, FilterComboBox1, DirectoryListBox1, DriveComboBox1, Memo1, Memo2, Memo3, Memo4,
                  BitAbrir, BitSalvar, BitLimpar, BitVoltar});
 
@@ -160,6 +256,7 @@ TOpen::TOpen(const WorkDirectory& work, Messages& messages, Printer* printer)
   connect(BitDiagrama, &QPushButton::clicked, this, &TOpen::BitDiagramaClick);
   connect(BitImportar, &QPushButton::clicked, this, &TOpen::BitImportarClick);
   connect(BitRestricoes, &QPushButton::clicked, this, &TOpen::BitRestricoesClick);
+  connect(BitModelos, &QPushButton::clicked, this, &TOpen::BitModelosClick);
   connect(BitVoltar, &QPushButton::clicked, this, &QDialog::reject);
   KeepEnterFromClosing(*this);
 }
@@ -185,12 +282,125 @@ bool TOpen::FillColumns(const SpreadsheetRows& rows) {
     for (const std::string& line : column) lines << QString::fromStdString(line);
     return lines.join(QLatin1Char('\n'));
   };
+  // A time column per model: the models first, each fault named by its
+  // row in the spreadsheet.
+  if (!rows.modelsText.empty()) {
+    if (const ModelsRead models = ParseModels(rows.modelsText); models.error) {
+      const std::size_t row = models.error->row;
+      messages_.SimpleMessage(
+          (row >= 1 && row <= rows.modelsRows.size()
+               ? QStringLiteral("A linha %1 da planilha: %2").arg(rows.modelsRows[row - 1])
+               : QStringLiteral("A planilha: %2"))
+              .arg(QString::fromStdString(models.error->reason)) +
+          QStringLiteral(" Nada foi alterado."));
+      return false;
+    }
+  }
   Memo1->setPlainText(joined(rows.numbers));
   Memo2->setPlainText(joined(rows.descriptions));
   Memo3->setPlainText(joined(rows.times));
   Memo4->setPlainText(joined(rows.predecessors));
   encoding_ = TextEncoding::Utf8;  // a new line, saved as new files are
+  SetModelsText(QString::fromStdString(rows.modelsText));
+  if (!rows.modelsText.empty())
+    if (const std::optional<QString> fault = UseModelMeans()) messages_.SimpleMessage(*fault);
   return true;
+}
+
+QString TOpen::ModelsText() const {
+  const auto cell = [this](int row, int column) {
+    const QTableWidgetItem* item = TableModelos->item(row, column);
+    return item ? item->text().trimmed() : QString();
+  };
+  // Up to the last column with something in it.
+  int columns = 0;
+  for (int c = TableModelos->columnCount() - 1; c >= 1 && columns == 0; --c)
+    for (int r = 0; r < TableModelos->rowCount() && columns == 0; ++r)
+      if (!cell(r, c).isEmpty()) columns = c + 1;
+  if (columns == 0) return QString();
+  std::string text;
+  for (int r = 0; r < TableModelos->rowCount(); ++r) {
+    std::string row;
+    bool empty = true;
+    for (int c = 0; c < columns; ++c) {
+      if (c > 0) row += ';';
+      const QString field = cell(r, c);
+      empty = empty && field.isEmpty();
+      row += CsvField(field.toStdString());
+    }
+    if (!empty) text += row + "\n";
+  }
+  return QString::fromStdString(text);
+}
+
+void TOpen::SetModelsText(const QString& text) {
+  const std::vector<CsvRecord> records = ReadCsvRecords(text.toStdString());
+  TableModelos->clear();
+  std::size_t columns = 0;
+  for (const CsvRecord& record : records) columns = std::max(columns, record.fields.size());
+  TableModelos->setRowCount(static_cast<int>(records.size()));
+  TableModelos->setColumnCount(static_cast<int>(columns));
+  for (std::size_t r = 0; r < records.size(); ++r)
+    for (std::size_t c = 0; c < records[r].fields.size(); ++c)
+      TableModelos->setItem(static_cast<int>(r), static_cast<int>(c),
+                            new QTableWidgetItem(QString::fromStdString(records[r].fields[c])));
+  ShowModelCount();
+}
+
+void TOpen::BitModelosClick() {
+  const QString before = ModelsText();
+  if (TableModelos->columnCount() < 2) {
+    TableModelos->setColumnCount(2);
+    TableModelos->setRowCount(std::max(2, TableModelos->rowCount()));
+    TableModelos->setItem(0, 0, new QTableWidgetItem(QStringLiteral("processo")));
+    TableModelos->setItem(1, 0, new QTableWidgetItem(QStringLiteral("demanda")));
+  }
+  // A row for each task of the line that the table lacks.
+  QStringList listed;
+  for (int r = 2; r < TableModelos->rowCount(); ++r)
+    if (const QTableWidgetItem* item = TableModelos->item(r, 0)) listed << item->text().trimmed();
+  for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n'))) {
+    const QString number = line.trimmed();
+    if (number.isEmpty() || listed.contains(number)) continue;
+    listed << number;
+    TableModelos->setRowCount(TableModelos->rowCount() + 1);
+    TableModelos->setItem(TableModelos->rowCount() - 1, 0, new QTableWidgetItem(number));
+  }
+  TableModelos->setCurrentCell(0, 1);
+  if (DialogModelos->exec() != QDialog::Accepted) SetModelsText(before);
+  ShowModelCount();
+}
+
+std::optional<QString> TOpen::UseModelMeans() {
+  const QString text = ModelsText();
+  if (text.isEmpty()) return std::nullopt;
+  const ModelsRead read = ParseModels(text.toStdString());
+  const std::string table = "Tabela de modelos";
+  if (read.error) return FromText(ModelsMessage(table, *read.error));
+  QStringList lines = Memo1->toPlainText().split(QLatin1Char('\n'));
+  const bool endsWithBreak = Memo1->toPlainText().endsWith(QLatin1Char('\n'));
+  if (endsWithBreak) lines.removeLast();
+  std::vector<std::int64_t> numbers;
+  for (int row = 0; row < lines.size(); ++row) {
+    bool number = false;
+    numbers.push_back(lines[row].trimmed().toLongLong(&number));
+    if (!number)
+      return QStringLiteral("Tabela de modelos: o processo da linha %1 da coluna Processo não é um número.")
+          .arg(row + 1);
+  }
+  const LineMixRead line = MixOfLine(read.mix, numbers);
+  if (line.error) return FromText(ModelsMessage(table, *line.error));
+  QStringList means;
+  for (const double mean : line.mix.mean) means << QString::fromStdString(MeanTimeText(mean));
+  Memo3->setPlainText(means.join(QLatin1Char('\n')) + (endsWithBreak ? QStringLiteral("\n") : QString()));
+  return std::nullopt;
+}
+
+void TOpen::ShowModelCount() {
+  int count = 0;
+  for (int c = 1; c < TableModelos->columnCount(); ++c)
+    if (const QTableWidgetItem* item = TableModelos->item(0, c); item && !item->text().trimmed().isEmpty()) ++count;
+  BitModelos->setText(count == 0 ? QStringLiteral("&Modelos…") : QStringLiteral("&Modelos (%1)…").arg(count));
 }
 
 bool TOpen::PasteRows(const QString& text) {
@@ -218,6 +428,7 @@ void TOpen::BitImportarClick() {
 
 void TOpen::BitLimparClick() {
   for (QPlainTextEdit* memo : {Memo1, Memo2, Memo3, Memo4, MemoRestricoes}) memo->clear();
+  SetModelsText(QString());
 }
 
 void TOpen::BitRestricoesClick() {
@@ -281,6 +492,14 @@ void TOpen::BitAbrirClick() {
     if (!rules) messages_.SimpleMessage(FromText(TextCannotOpenFile), DetailOf(failure));
   }
   MemoRestricoes->setPlainText(rules ? QString::fromUtf8(*rules) : QString());
+  // The models beside it, as written.
+  const std::filesystem::path modelsFile = ModelsFileName(Browser->SelectedFilePath().toStdString());
+  std::optional<std::string> models;
+  if (std::filesystem::exists(modelsFile, error)) {
+    models = ReadTextFile(modelsFile, &failure);
+    if (!models) messages_.SimpleMessage(FromText(TextCannotOpenFile), DetailOf(failure));
+  }
+  SetModelsText(models ? QString::fromUtf8(*models) : QString());
 }
 
 void TOpen::BitDiagramaClick() {
@@ -293,8 +512,8 @@ void TOpen::BitDiagramaClick() {
 }
 
 void TOpen::BitSalvarClick() {
-  const std::array<QString, 4> texts = {Memo1->toPlainText(), Memo2->toPlainText(), Memo3->toPlainText(),
-                                        Memo4->toPlainText()};
+  std::array<QString, 4> texts = {Memo1->toPlainText(), Memo2->toPlainText(), Memo3->toPlainText(),
+                                  Memo4->toPlainText()};
   const std::array<qsizetype, 4> counts = {LineCount(texts[0]), LineCount(texts[1]), LineCount(texts[2]),
                                            LineCount(texts[3])};
   if (counts[1] != counts[0] || counts[2] != counts[0] || counts[3] != counts[0]) {
@@ -326,6 +545,13 @@ void TOpen::BitSalvarClick() {
     messages_.SimpleMessage(FromText(*fault) + QStringLiteral(" Nada foi salvo."));
     return;
   }
+  // The models against the line as typed; the line saved has their means.
+  const QString modelsText = ModelsText();
+  if (const std::optional<QString> fault = UseModelMeans()) {
+    messages_.SimpleMessage(*fault + QStringLiteral(" Nada foi salvo."));
+    return;
+  }
+  texts[2] = Memo3->toPlainText();
 
   // An opened Windows-1252 file is written back in Windows-1252, unless
   // something typed since does not fit it.
@@ -366,6 +592,12 @@ void TOpen::BitSalvarClick() {
     saved = WriteFileAtomically(rulesFile, rulesText.toStdString(), &failure);
   } else if (std::filesystem::remove(rulesFile, error); error) {
     saved = FailFile(&failure, rulesFile, error.value());
+  }
+  // So are the models.
+  const std::filesystem::path modelsFile = ModelsFileName(answer->path.toStdString());
+  if (saved) {
+    if (!modelsText.isEmpty()) saved = WriteFileAtomically(modelsFile, modelsText.toStdString(), &failure);
+    else if (std::filesystem::remove(modelsFile, error); error) saved = FailFile(&failure, modelsFile, error.value());
   }
   Browser->RefreshFileList();
   if (!saved) messages_.SimpleMessage(QStringLiteral("Impossível salvar arquivo!"), DetailOf(failure));

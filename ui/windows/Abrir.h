@@ -3,10 +3,12 @@
 // The line editor: a line file shown as four text areas side by side, one
 // per column; opened from the file browser group, saved under a name chosen
 // in a save dialog, cleared. The line's rules ("NAME.restricoes" beside the
-// line file) open and save with it, and are edited in a dialog of their own.
+// line file) open and save with it, and are edited in a dialog of their own;
+// so are the models built on the line ("NAME.modelos"), a column each.
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "text_encoding.h"
 #include "work_directory.h"
@@ -18,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
 
 namespace balanceamento {
 struct SpreadsheetRows;
@@ -82,6 +85,23 @@ class TOpen : public QDialog {
   QDialog* DialogRestricoes;
   QPlainTextEdit* MemoRestricoes;
 
+  // "Modelos…": the models built on the line, a column each (the name, the
+  // demand, then each task's time), in their dialog; a table pasted from a
+  // spreadsheet fills it from the cell chosen. On "OK" the models are
+  // checked against the line and its times become their demand-weighted
+  // means; they are saved beside the line file with it, and a line saved
+  // without models loses an old models file.
+  void BitModelosClick();
+  QPushButton* BitModelos;
+  QDialog* DialogModelos;
+  QTableWidget* TableModelos;
+  QPushButton* BitNovoModelo;
+  QPushButton* BitRemoverModelo;
+  // The table as a models file's text; empty when it names no model.
+  QString ModelsText() const;
+  // Fills the table from a models file's text (an empty text empties it).
+  void SetModelsText(const QString& text);
+
   // Text pasted into a column: rows copied from a spreadsheet (with tabs)
   // fill all four columns; true when it did (or was refused and said so).
   bool PasteRows(const QString& text);
@@ -99,6 +119,10 @@ class TOpen : public QDialog {
   bool FillColumns(const SpreadsheetRows& rows);
   // The button's caption with the number of rules the dialog holds.
   void ShowRuleCount();
+  // The models' fault against the line in the columns, or none; with none,
+  // the time column holds their means.
+  std::optional<QString> UseModelMeans();
+  void ShowModelCount();
 };
 
 }  // namespace balanceamento::ui
