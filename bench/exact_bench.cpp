@@ -3,12 +3,19 @@
 //
 //   exact_bench [--data DIR] [--max-tasks N] [--graph NAME] [--cycle C] [--every K]
 //               [--time-limit SECONDS] [--memory ENTRIES] [--rules K [--seed S]]
+//               [--models mean|every]
 //
 // --rules K gives each instance K random zoning rules that an assignment
 // keeps (tasks together from one of its stations, tasks apart from
 // different ones, a task's station window around its station), drawn from
 // the seed; the run then proves the fewest stations under them, and the
 // known minimum is only a floor.
+// --models turns each instance into a mix of three models (demands 5, 3
+// and 2), each task's time in a model drawn around its own (60 % to 140 %,
+// at most the cycle time, and now and then 0: the model does not need it);
+// the run proves the fewest stations with the demand-weighted mean within
+// the cycle time ("mean") or every model within it ("every"). The known
+// minimum then does not apply.
 // --every K runs every K-th instance only (a short form for CI). Each
 // instance stops after --time-limit seconds (default 5; 0: no limit). The exit
 // status is 1 when an answer contradicts the known minimum (fewer stations,
@@ -17,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +32,7 @@
 #include <vector>
 
 #include "exact_solver.h"
+#include "models_run.h"
 #include "scholl_data.h"
 
 using namespace balanceamento;
@@ -72,6 +81,40 @@ void AddRules(ExactProblem& problem, const std::vector<std::vector<std::int32_t>
   }
 }
 
+// Three models around each task's time of the line.
+LineMix DrawMix(const In2Line& line, long long cycle, std::mt19937& random) {
+  LineMix mix;
+  mix.names = {"A", "B", "C"};
+  mix.demands = {5, 3, 2};
+  std::uniform_real_distribution<double> around(0.6, 1.4);
+  for (const std::int64_t time : line.times) {
+    std::vector<double> times;
+    for (std::size_t m = 0; m < mix.names.size(); ++m) {
+      const double drawn = random() % 10 == 0 ? 0.0 : std::round(static_cast<double>(time) * around(random));
+      times.push_back(std::min(drawn, static_cast<double>(cycle)));
+    }
+    if (std::all_of(times.begin(), times.end(), [](double t) { return t == 0; }))
+      times[0] = static_cast<double>(std::max<std::int64_t>(1, std::min<std::int64_t>(time, cycle)));
+    double mean = 0;
+    for (std::size_t m = 0; m < times.size(); ++m) mean += mix.demands[m] * times[m] / 10;
+    mix.times.push_back(std::move(times));
+    mix.mean.push_back(mean);
+  }
+  return mix;
+}
+
+// The mean within the cycle time, in whole units: each task's
+// demand-weighted sum of its times against the cycle time times the total
+// demand.
+void UseMeanOfMix(const LineMix& mix, long long cycle, ExactProblem& problem) {
+  for (std::size_t row = 0; row < mix.times.size(); ++row) {
+    double weighted = 0;
+    for (std::size_t m = 0; m < mix.demands.size(); ++m) weighted += mix.demands[m] * mix.times[row][m];
+    problem.times[row] = std::llround(weighted);
+  }
+  problem.capacity = cycle * 10;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +127,7 @@ int main(int argc, char** argv) {
   std::size_t memoryEntries = ExactLimits{}.memoryEntries;
   int rules = 0;
   unsigned seed = 36;
+  std::string models;  // "mean" or "every": a mix of three models
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
@@ -96,6 +140,7 @@ int main(int argc, char** argv) {
     else if (option == "--cycle") onlyCycle = std::stoll(value);
     else if (option == "--rules") rules = std::stoi(value);
     else if (option == "--seed") seed = static_cast<unsigned>(std::stoul(value));
+    else if (option == "--models" && (value == "mean" || value == "every")) models = value;
     else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
@@ -124,6 +169,15 @@ int main(int argc, char** argv) {
       quick.timeLimit = std::chrono::duration<double>(0);
       AddRules(problem, SolveExactly(problem, quick).stations, rules, random);
     }
+    if (!models.empty()) {
+      const LineMix mix = DrawMix(*line, instance.cycle, random);
+      if (models == "mean") {
+        UseMeanOfMix(mix, instance.cycle, problem);
+      } else if (!UseEveryModel(mix, static_cast<float>(instance.cycle), problem)) {
+        std::fprintf(stderr, "%s: the mix has no whole units\n", instance.file.c_str());
+        return 2;
+      }
+    }
     ExactLimits limits;
     limits.memoryEntries = memoryEntries;
     if (timeLimit > 0) limits.timeLimit = std::chrono::duration<double>(timeLimit);
@@ -136,8 +190,9 @@ int main(int argc, char** argv) {
     ++run;
     proven += solution.proven ? 1 : 0;
     matched += stations == instance.minimum ? 1 : 0;
-    // Under rules the known minimum is a floor only.
-    const bool contradicts = rules > 0 ? stations < instance.minimum || solution.stations.empty()
+    // Under rules the known minimum is a floor only; a mix is another line.
+    const bool contradicts = !models.empty() ? solution.stations.empty()
+                             : rules > 0     ? stations < instance.minimum || solution.stations.empty()
                                        : stations < instance.minimum || solution.lowerBound > instance.minimum ||
                                              (solution.proven && stations != instance.minimum);
     if (contradicts) {
