@@ -110,6 +110,13 @@ SpreadsheetRows Fail(std::size_t row, std::string message) {
   return rows;
 }
 
+// A row whose number of fields is not the first row's.
+SpreadsheetRows FieldCountFault(const Record& record, std::size_t count) {
+  return Fail(record.row, "A linha " + std::to_string(record.row) + " da planilha tem " +
+                              std::to_string(record.fields.size()) + " campos; as outras têm " +
+                              std::to_string(count) + ".");
+}
+
 bool IsDemandRow(const Record& record) {
   std::string first = TrimField(record.fields.front());
   for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -129,10 +136,7 @@ SpreadsheetRows FromModelRecords(const std::vector<Record>& records) {
   };
   for (std::size_t k = 0; k < records.size(); ++k) {
     const Record& record = records[k];
-    if (record.fields.size() != count)
-      return Fail(record.row, "A linha " + std::to_string(record.row) + " da planilha tem " +
-                                  std::to_string(record.fields.size()) + " campos; as outras têm " +
-                                  std::to_string(count) + ".");
+    if (record.fields.size() != count) return FieldCountFault(record, count);
     std::vector<std::string> values;
     for (std::size_t field = 3; field < count; ++field) {
       if (k == 0) {
@@ -178,10 +182,7 @@ SpreadsheetRows FromRecords(std::string_view text, char separator) {
   SpreadsheetRows rows;
   for (std::size_t k = 0; k < records.size(); ++k) {
     const Record& record = records[k];
-    if (record.fields.size() != count)
-      return Fail(record.row, "A linha " + std::to_string(record.row) + " da planilha tem " +
-                                  std::to_string(record.fields.size()) + " campos; as outras têm " +
-                                  std::to_string(count) + ".");
+    if (record.fields.size() != count) return FieldCountFault(record, count);
     const std::string time = TimeWithPoint(record.fields[timeField]);
     if (time.empty()) {
       // A first row whose number is no number either is a header.

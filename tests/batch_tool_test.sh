@@ -157,6 +157,22 @@ Estacao	Sedan	Hatch
 Demanda	3	1" ] || fail "--modelos $form: table '$(cat "$scratch/out")'"
   cmp -s "$scratch/out" "$scratch/work/balanceamento.txt" || fail "--modelos $form: results file differs"
 done
+# The PDF report has a page per model and the workbook a sheet per model.
+"$tool" "$data/example.txt" 10 --exato --modelos "$scratch/mix.modelos" --work-dir "$scratch/work" \
+  --relatorio-pdf "$scratch/modelos.pdf" --planilha "$scratch/modelos.xlsx" >/dev/null 2>&1 ||
+  fail "--modelos --relatorio-pdf --planilha failed"
+/usr/bin/python3 - "$scratch/modelos.xlsx" <<'PYTHON' || fail "--modelos --planilha: no sheet per model"
+import sys
+import openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+assert book.sheetnames[-2:] == ["Modelo Sedan", "Modelo Hatch"], book.sheetnames
+rows = list(book["Modelo Hatch"].iter_rows(values_only=True))
+assert [r[1] for r in rows[1:3]] == [7, 13], rows
+PYTHON
+pdftotext "$scratch/modelos.pdf" - | tr -s ' \n' ' ' >"$scratch/modelos.txt"
+for text in "Modelo Sedan" "Carga das estações: Hatch" "Estações acima do tempo de ciclo 1 (estação 2)"; do
+  grep -qF "$text" "$scratch/modelos.txt" || fail "--modelos --relatorio-pdf: no '$text' in $(cat "$scratch/modelos.txt")"
+done
 # --cada-modelo: each model within the cycle time, not only the mean (the
 # mean fits two stations; Hatch needs a third).
 for form in "10 100 --seed 2" "10 --exato"; do

@@ -47,6 +47,19 @@ class PinnedSearch {
     std::stable_sort(byTime_.begin(), byTime_.end(),
                      [&](int a, int b) { return unitTime_[At(a)] > unitTime_[At(b)]; });
     BuildWindows(problem);
+    // Each model's whole time must fit the stations too, and no two tasks
+    // longer than half a station in one model share a station.
+    for (const std::vector<std::int64_t>& times : modelTimes_) {
+      std::int64_t total = 0;
+      Set& longer = modelLong_.emplace_back();
+      for (int i = 0; i < n_; ++i) {
+        total += times[At(i)];
+        if (2 * times[At(i)] > capacity_) longer.Set(i);
+      }
+      if (capacity_ > 0)
+        fewestStations_ = std::max(fewestStations_, static_cast<int>((total + capacity_ - 1) / capacity_));
+      fewestStations_ = std::max(fewestStations_, longer.Count());
+    }
     for (int i = 0; i < n_; ++i) {
       all_.Set(i);
       if (earliest_[At(i)] > 0) fewestStations_ = std::max(fewestStations_, earliest_[At(i)] + 1);
@@ -327,6 +340,12 @@ class PinnedSearch {
       const std::int64_t left = stations_ - d;
       if (left < 0 || TimeOf(rest) > left * capacity_) return false;
       if ((rest & long_).Count() > left) return false;
+      // So must each model's time of them.
+      for (std::size_t m = 0; m < modelTimes_.size(); ++m) {
+        std::int64_t time = 0;
+        rest.ForEach([&](int i) { time += modelTimes_[m][At(i)]; });
+        if (time > left * capacity_ || (rest & modelLong_[m]).Count() > left) return false;
+      }
     }
     for (const Window& window : windows_) {
       if (window.station < d) continue;
@@ -444,6 +463,7 @@ class PinnedSearch {
   std::vector<int> earliest_, latest_;
   std::vector<Window> windows_;
   Set all_, long_;
+  std::vector<Set> modelLong_;  // by model, its tasks longer than half a station
   int fewestStations_ = 0;
   bool interrupted_ = false;  // the stopper ended a load enumeration
   int pinnedStations_ = 0;  // the stations by which every task with a window stands

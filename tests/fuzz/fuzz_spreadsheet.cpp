@@ -3,13 +3,15 @@
 // fill four columns of equal length, with no line break or tab in a field
 // (the editor's columns are lines, the line file's fields are separated by
 // tabs) and a decimal number with a point in every time; an ".alb" line has
-// a time for each task and arcs between its tasks.
+// a time for each task and arcs between its tasks. Rows with a time column
+// per model give the models file's text, which reads back row for row.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "alb_file.h"
 #include "fuzz_support.h"
@@ -31,7 +33,20 @@ void Check(const SpreadsheetRows& rows) {
   }
   const std::size_t n = rows.numbers.size();
   if (n == 0) Broken("rows read without a row");
-  if (rows.descriptions.size() != n || rows.times.size() != n || rows.predecessors.size() != n)
+  // With a time column per model, the models file's text reads back as its
+  // header, demands and a row per task, in the columns' order, and the
+  // times follow from it.
+  const bool models = !rows.modelsText.empty();
+  if (models) {
+    const std::vector<CsvRecord> records = ReadCsvRecords(rows.modelsText);
+    if (records.size() != n + 2 || rows.modelsRows.size() != n + 2) Broken("a models text without its rows");
+    for (std::size_t k = 0; k < records.size(); ++k)
+      if (records[k].fields.size() != records[0].fields.size() || records[k].fields.size() < 3)
+        Broken("a models text row with another number of fields");
+    for (std::size_t k = 0; k < n; ++k)
+      if (records[k + 2].fields[0] != rows.numbers[k]) Broken("a models text row of another task");
+  }
+  if (rows.descriptions.size() != n || rows.times.size() != (models ? 0 : n) || rows.predecessors.size() != n)
     Broken("columns of unequal length");
   for (const auto* column : {&rows.numbers, &rows.descriptions, &rows.times, &rows.predecessors})
     for (const std::string& field : *column)

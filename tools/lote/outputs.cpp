@@ -13,6 +13,9 @@
 #endif
 
 #include "line_figures.h"
+#include "models_run.h"
+#include "parameters.h"
+#include "station_moves.h"
 #include "outcome_text.h"
 #include "rules_check.h"
 #include "rules_run.h"
@@ -81,8 +84,13 @@ int PrintReport(const std::string& report) {
 }
 
 void KeepBalance(Summary& summary, const BalancingState& state, const std::vector<std::string>& descriptions,
-                 double cycleTime, std::string outcome, std::optional<std::int32_t> lowerBound) {
+                 double cycleTime, std::string outcome, std::optional<std::int32_t> lowerBound, const LineMix* mix) {
   summary.sheet = SheetOf(state, descriptions, cycleTime, lowerBound);
+  for (std::size_t m = 0; mix && m < mix->names.size(); ++m) {
+    const BestSolution balance = ModelBalance(*mix, state.Tasks, state.Best, m);
+    summary.sheet.models.push_back({mix->names[m], mix->demands[m], FiguresOf(balance, cycleTime),
+                                    OverloadedStations(balance, CycleTimeWithMargin(static_cast<float>(cycleTime)))});
+  }
   summary.sheet.rulesFile = summary.rulesFile;
   summary.sheet.rules = RuleLines(summary.rules);
   summary.outcome = std::move(outcome);
@@ -137,6 +145,8 @@ std::string ReportOf(const Arguments& arguments, const Summary& summary) {
   content.rulesFile = QString::fromStdString(summary.rulesFile);
   for (const auto& [line, rule] : RuleLines(summary.rules))
     content.rules.emplace_back(line, QString::fromStdString(rule));
+  for (const WorkbookContent::Model& model : summary.sheet.models)
+    content.models.push_back({QString::fromStdString(model.name), model.demand, model.figures, model.overloaded});
   const QByteArray pdf =
       ui::ReportPdf(content, summary.graph.nodes.empty() || summary.graph.nodes.size() > 200 ? nullptr
                                                                                                        : &summary.graph);

@@ -14,6 +14,7 @@
 #include "file_io.h"
 #include "line_graph.h"
 #include "line_rules.h"
+#include "model_mix.h"
 #include "run_outcome.h"
 #include "station_workbook.h"
 
@@ -51,9 +52,11 @@ struct Summary {
   LineRules rules;
 };
 
-// Fills what --planilha and --relatorio-pdf write from a completed run.
+// Fills what --planilha and --relatorio-pdf write from a completed run;
+// with `mix`, a sheet and a page per model.
 void KeepBalance(Summary& summary, const BalancingState& state, const std::vector<std::string>& descriptions,
-                 double cycleTime, std::string outcome, std::optional<std::int32_t> lowerBound = std::nullopt);
+                 double cycleTime, std::string outcome, std::optional<std::int32_t> lowerBound = std::nullopt,
+                 const LineMix* mix = nullptr);
 
 // Writes --planilha's file: a workbook, or the stations as a .csv file.
 bool WriteSheet(const std::string& file, const WorkbookContent& content, FileFailure& failure);

@@ -104,7 +104,7 @@ int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycl
               run.proven ? "Método exato. Mínimo provado: " + std::to_string(run.stations) + " estações."
                          : "Método exato. Melhor solução encontrada: " + std::to_string(run.stations) +
                                " estações; limite inferior: " + std::to_string(run.lowerBound) + ".",
-              run.lowerBound);
+              run.lowerBound, models ? &mix : nullptr);
   const int status = PrintReport(run.report);
   if (status != Success) return status;
   if (run.proven)
@@ -158,7 +158,8 @@ int RunForStations(const Arguments& arguments, Summary& summary) {
   summary.proven = run.proven;
   KeepBalance(summary, *state, descriptions, static_cast<double>(run.cycleTime),
               "Menor tempo de ciclo. " + std::string(run.proven ? "Provado: " : "Melhor encontrado: ") + cycle + " (" +
-                  std::to_string(*stations) + " estações).");
+                  std::to_string(*stations) + " estações).",
+              std::nullopt, models ? &mix : nullptr);
   const int status = PrintReport(run.report);
   if (status != Success) return status;
   if (run.proven)
@@ -221,7 +222,8 @@ int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
   summary.found = std::to_string(state->Best.BestStationCount);
   KeepBalance(summary, *state, split.descriptions, NominalCycleTime(cycleTime),
               "Método clássico com " + std::to_string(iterations) + " iterações: " +
-                  std::to_string(state->Best.BestStationCount) + " estações.");
+                  std::to_string(state->Best.BestStationCount) + " estações.",
+              std::nullopt, models ? &mix : nullptr);
   return PrintReport(run.report);
 }
 

@@ -179,8 +179,9 @@ TAnalysis::TAnalysis(QWidget* owner, Messages& messages, Printer& printer)
 
   auto* chartColumn = new QVBoxLayout;
   auto* chooserRow = new QHBoxLayout;
-  StaticTextGrafico = new QLabel(QStringLiteral("&Gráfico:"), this);
+  StaticTextGrafico = new QLabel(QStringLiteral("Gráfico:"), this);
   StaticTextGrafico->setObjectName(QStringLiteral("StaticTextGrafico"));
+  StaticTextGrafico->resize(StaticTextGrafico->sizeHint());  // hidden until a line with models, so never laid out
   ComboGrafico = new QComboBox(this);
   ComboGrafico->setObjectName(QStringLiteral("ComboGrafico"));
   ComboGrafico->setToolTip(QStringLiteral("As cargas das estações na média dos modelos ou num modelo."));
