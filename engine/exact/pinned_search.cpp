@@ -175,11 +175,14 @@ class PinnedSearch {
   // the pinned stations can be filled at all; the loads found are Path().
   Result Run(int stations) {
     stations_ = stations;
+    interrupted_ = false;
     refuted_.clear();
     path_.clear();
     return Follow(0, Set{});
   }
   const std::vector<Set>& Path() const { return path_; }
+  // The runs that follow stop at `end` too (none: only at the limits').
+  void EndPhaseAt(std::optional<exact::Stopper::Clock::time_point> end) { phaseEnd_ = end; }
 
   // The loads as the solver's answer: each station's tasks in precedence order.
   std::vector<std::vector<std::int32_t>> ToStations(const std::vector<Set>& loads) const {
@@ -332,6 +335,8 @@ class PinnedSearch {
     return load.FindIf([&](int i) { return !(partners_[At(rep_[At(i)])] & load).Empty(); }) < 0;
   }
 
+  bool Due() const { return stop_.Due() || (phaseEnd_ && exact::Stopper::Clock::now() >= *phaseEnd_); }
+
   // Whether the tasks not in `assigned` can still fit from station d on.
   bool Promising(int d, const Set& assigned) const {
     const Set rest = all_.Without(assigned);
@@ -376,7 +381,7 @@ class PinnedSearch {
     bool stopped = false;
     auto grow = [&](auto& self, const Set& load, std::int64_t time) -> void {
       if (stopped) return;
-      if ((++steps_ & 1023) == 0 && stop_.Due()) {
+      if ((++steps_ & 1023) == 0 && Due()) {
         stopped = interrupted_ = true;
         return;
       }
@@ -410,7 +415,7 @@ class PinnedSearch {
   Result Follow(int d, const Set& assigned) {
     if (assigned == all_ || (stations_ == Unbounded && d == pinnedStations_)) return Result::Found;
     if (stations_ != Unbounded && d >= stations_) return Result::Impossible;
-    if ((++steps_ & 1023) == 0 && stop_.Due()) return Result::Stopped;
+    if ((++steps_ & 1023) == 0 && Due()) return Result::Stopped;
     if (!Promising(d, assigned)) return Result::Impossible;
     const Key key{assigned, d};
     if (refuted_.count(key) != 0) return Result::Impossible;
@@ -471,6 +476,7 @@ class PinnedSearch {
   std::uint64_t steps_ = 0;
   std::unordered_set<Key, KeyHash> refuted_;
   std::vector<Set> path_;
+  std::optional<exact::Stopper::Clock::time_point> phaseEnd_;
 };
 
 template <class Set>
@@ -508,11 +514,23 @@ ExactSolution SolveWithPins(const ExactProblem& problem, const ExactLimits& limi
   };
   report();
   const std::int64_t enough = limits.enoughStations;
-  // Each count from the bound up (or only the count that is enough) until one fits.
+  // One station fewer than the best so far until none fits, which proves
+  // it (the assignments improve as the search goes); with a time limit, for
+  // half of it, then each count from the bound up, which raises the bound
+  // where no proof comes in time. Only the count that is enough, when one is.
+  const auto start = exact::Stopper::Clock::now();
+  bool descending = enough == 0;
+  if (descending && limits.timeLimit)
+    search.EndPhaseAt(start + std::chrono::duration_cast<exact::Stopper::Clock::duration>(*limits.timeLimit / 2));
   while (lower < upper && !(enough > 0 && (upper <= enough || lower > enough))) {
-    const auto count = static_cast<int>(enough > 0 ? enough : lower);
+    const auto count = static_cast<int>(enough > 0 ? enough : descending ? upper - 1 : lower);
     const auto result = search.Run(count);
-    if (result == PinnedSearch<Set>::Result::Stopped) break;
+    if (result == PinnedSearch<Set>::Result::Stopped) {
+      if (!descending || stop.Due()) break;
+      descending = false;
+      search.EndPhaseAt(std::nullopt);
+      continue;
+    }
     if (result == PinnedSearch<Set>::Result::Found) {
       best = search.Path();
       upper = static_cast<std::int64_t>(best->size());
