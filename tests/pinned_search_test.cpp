@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -300,6 +301,17 @@ TEST(PinnedSearchTest, MatchesBruteForceWithEveryModelWithinTheCycle) {
     ASSERT_TRUE(solution.proven) << where;
     ASSERT_EQ(static_cast<int>(solution.stations.size()), *minimum) << where;
     if (*minimum > static_cast<int>(SolveExactly(problem.WithoutRules()).stations.size())) ++tighter;
+    // Stopped early (first looking for fewer stations, then raising the
+    // bound): what it has still holds.
+    if (round % 4 != 0) continue;
+    ExactLimits brief;
+    brief.timeLimit = std::chrono::microseconds(100 * (round % 9));
+    const ExactSolution early = SolveExactly(problem, brief);
+    if (early.stations.empty()) continue;
+    ASSERT_FALSE(AssignmentFault(problem, early)) << where << ": " << *AssignmentFault(problem, early);
+    ASSERT_LE(early.lowerBound, *minimum) << where;
+    ASSERT_GE(static_cast<int>(early.stations.size()), *minimum) << where;
+    ASSERT_EQ(early.proven, static_cast<int>(early.stations.size()) == early.lowerBound) << where;
   }
   EXPECT_GT(tighter, 100 / testing::LongSuiteStride);
 }
