@@ -130,7 +130,10 @@ SpreadsheetRows FromModelRecords(const std::vector<Record>& records) {
   SpreadsheetRows rows;
   const auto addRow = [&rows](const std::string& first, const std::vector<std::string>& values, std::size_t row) {
     rows.modelsText += CsvField(first);
-    for (const std::string& value : values) rows.modelsText += ";" + CsvField(value);
+    for (const std::string& value : values) {
+      rows.modelsText += ';';
+      rows.modelsText += CsvField(value);
+    }
     rows.modelsText += "\n";
     rows.modelsRows.push_back(row);
   };

@@ -94,7 +94,7 @@ std::string ModelSheetName(const std::string& name, std::vector<std::string>& ta
   };
   std::string chosen = cut(SheetNameCharacters);
   for (int copy = 2; !free(chosen); ++copy) {
-    const std::string suffix = " (" + std::to_string(copy) + ")";
+    const std::string suffix = std::string(" (") + std::to_string(copy) + ")";
     chosen = cut(SheetNameCharacters - suffix.size()) + suffix;
   }
   taken.push_back(chosen);
