@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "spreadsheet_rows.h"
+
 namespace balanceamento {
 namespace {
 
@@ -13,17 +15,6 @@ std::string WithComma(double value, int decimals) {
   for (char& c : written)
     if (c == '.') c = ',';
   return written;
-}
-
-// A text field, quoted when it holds a separator, a quote or a line break.
-std::string Field(const std::string& text) {
-  if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
 }
 
 }  // namespace
@@ -74,7 +65,7 @@ std::string StationSheetCsv(const std::vector<StationSheetRow>& rows) {
   }
   csv += "\r\n";
   for (const StationSheetRow& row : rows) {
-    csv += std::to_string(row.station) + ';' + std::to_string(row.task) + ';' + Field(row.description) + ';' +
+    csv += std::to_string(row.station) + ';' + std::to_string(row.task) + ';' + CsvField(row.description) + ';' +
            WithComma(row.time, 4) + ';' + WithComma(row.stationTime, 4) + ';' + WithComma(row.idleTime, 4) + ';' +
            WithComma(row.cycleShare, 2) + "\r\n";
   }

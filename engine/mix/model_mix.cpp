@@ -11,13 +11,6 @@
 namespace balanceamento {
 namespace {
 
-// A task's demand-weighted mean time; `total` is the demands' sum.
-double WeightedMean(const std::vector<double>& demands, const std::vector<double>& times, double total) {
-  double weighted = 0;
-  for (std::size_t m = 0; m < times.size() && m < demands.size(); ++m) weighted += demands[m] * times[m];
-  return total > 0 ? weighted / total : 0;
-}
-
 // Messages begin with std::string("..."): GCC 12 at -O3 warns wrongly
 // about a literal added before a string.
 
@@ -144,7 +137,9 @@ LineMixRead MixOfLine(const ModelMix& mix, const std::vector<std::int64_t>& numb
                                       " da linha não está no arquivo."};
       return read;
     }
-    line.mean.push_back(WeightedMean(mix.demands, line.times[row], total));
+    double weighted = 0;
+    for (std::size_t m = 0; m < mix.demands.size(); ++m) weighted += mix.demands[m] * line.times[row][m];
+    line.mean.push_back(weighted / total);
   }
   return read;
 }
@@ -165,13 +160,6 @@ std::string MeanTimeText(double mean) {
   while (value.back() == '0') value.pop_back();
   if (value.back() == '.') value.pop_back();
   return value == "-0" ? "0" : value;
-}
-
-std::vector<double> MeanTimes(const ModelMix& mix) {
-  std::vector<double> means;
-  const double total = mix.TotalDemand();
-  for (const ModelMix::Task& task : mix.tasks) means.push_back(WeightedMean(mix.demands, task.times, total));
-  return means;
 }
 
 }  // namespace balanceamento

@@ -78,9 +78,6 @@ LineMixRead MixOfLine(const ModelMix& mix, const std::vector<std::int64_t>& numb
 // without trailing zeros ("3.25", "5.166667", "4").
 std::string MeanTimeText(double mean);
 
-// The demand-weighted mean time of each task of the mix, in file order.
-std::vector<double> MeanTimes(const ModelMix& mix);
-
 // Each model's time in each station of `stations` (task rows, station by
 // station): [model][station].
 std::vector<std::vector<double>> ModelStationTimes(const LineMix& mix,

@@ -105,11 +105,8 @@ ExactRun ExactJob::Exactly(std::stop_token stop) {
         if (!load.run.result.Completed()) return load;
         load = LoadExactProblem(*state_, work_, split, cycleTime_, rules_ ? &*rules_ : nullptr);
         // Every model within the cycle time: each load is checked in every model.
-        if (load.run.result.Completed() && models_ && models_->everyModel) {
-          if (ModelTimeExceeds(mix_, cycleTime_)) load.run.result.outcome = RunOutcome::TaskTimeExceedsCycle;
-          else if (!UseEveryModel(mix_, cycleTime_, load.problem))
-            load.run.result.outcome = RunOutcome::ExactTimesUnsupported;
-        }
+        if (load.run.result.Completed() && models_ && models_->everyModel)
+          load.run.result = EveryModelProblem(mix_, cycleTime_, load.problem);
         if (load.run.result.Completed()) pinsStart_ = PinTasks(state_->Tasks, pins_, load.problem);
         return load;
       },

@@ -105,21 +105,15 @@ std::string ModelStationTable(const LineMix& line, const TaskTable& tasks, const
   return table + "\n";
 }
 
+namespace {
+
+// Whether some task's time in some model exceeds the cycle time.
 bool ModelTimeExceeds(const LineMix& line, float cycleTime) {
   for (const auto& row : line.times)
     for (const double time : row)
       if (static_cast<float>(time) > cycleTime) return true;
   return false;
 }
-
-std::vector<std::vector<float>> ModelTimesByRow(const LineMix& line) {
-  std::vector<std::vector<float>> times(line.names.size(), std::vector<float>(line.times.size()));
-  for (std::size_t row = 0; row < line.times.size(); ++row)
-    for (std::size_t m = 0; m < line.names.size(); ++m) times[m][row] = static_cast<float>(line.times[row][m]);
-  return times;
-}
-
-namespace {
 
 // The least power of ten, up to 10^6, that makes every value whole.
 std::optional<double> WholeScale(const std::vector<double>& values) {
@@ -173,6 +167,25 @@ BestSolution ModelBalance(const LineMix& line, const TaskTable& tasks, const Bes
       balance.BestStationRows[s].TaskTimes[place] =
           static_cast<float>(line.times[static_cast<std::size_t>(stations[s][place])][model]);
   return balance;
+}
+
+RunResult EveryModelTimes(const LineMix& line, float cycleTime, std::vector<std::vector<float>>& times) {
+  RunResult result;
+  if (ModelTimeExceeds(line, cycleTime)) {
+    result.outcome = RunOutcome::TaskTimeExceedsCycle;
+    return result;
+  }
+  times.assign(line.names.size(), std::vector<float>(line.times.size()));
+  for (std::size_t row = 0; row < line.times.size(); ++row)
+    for (std::size_t m = 0; m < line.names.size(); ++m) times[m][row] = static_cast<float>(line.times[row][m]);
+  return result;
+}
+
+RunResult EveryModelProblem(const LineMix& line, float cycleTime, ExactProblem& problem) {
+  RunResult result;
+  if (ModelTimeExceeds(line, cycleTime)) result.outcome = RunOutcome::TaskTimeExceedsCycle;
+  else if (!UseEveryModel(line, cycleTime, problem)) result.outcome = RunOutcome::ExactTimesUnsupported;
+  return result;
 }
 
 RunResult AppendModelTable(const WorkDirectory& work, const LineMix& line, const TaskTable& tasks,

@@ -40,13 +40,16 @@ RunResult ReadModelsFile(const std::filesystem::path& file, ModelsOfLine& into);
 RunResult UseMeanTimes(const WorkDirectory& work, const SplitResult& split, const ModelsOfLine& models,
                        LineMix& line);
 
-// Whether some task's time in some model exceeds the cycle time (as the
-// load compares a time with it).
-bool ModelTimeExceeds(const LineMix& line, float cycleTime);
+// Every model within the cycle time, for the classic method's first fit:
+// each model's times by row, as floats ([model][row]), into `times`.
+// TaskTimeExceedsCycle when some task's time in some model exceeds the
+// cycle time (as the load compares a time with it).
+RunResult EveryModelTimes(const LineMix& line, float cycleTime, std::vector<std::vector<float>>& times);
 
-// Each model's times by row, as floats ([model][row]), for the classic
-// method's first fit with every model within the cycle time.
-std::vector<std::vector<float>> ModelTimesByRow(const LineMix& line);
+// Every model within the cycle time, for the exact method: the loaded
+// problem in the units of UseEveryModel. TaskTimeExceedsCycle as above;
+// ExactTimesUnsupported when no whole units hold the times.
+RunResult EveryModelProblem(const LineMix& line, float cycleTime, ExactProblem& problem);
 
 // The loaded line's problem with every model within the cycle time: whole
 // units in which each model's times and demands are whole numbers, each

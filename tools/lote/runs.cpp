@@ -83,11 +83,8 @@ int RunExactly(const Arguments& arguments, const WorkDirectory& work, float cycl
         load.run.result = MeanTimesOf(work, split, models, mix);
         if (!load.run.result.Completed()) return load;
         load = LoadExactProblem(*state, work, split, cycleTime, RulesOf(rules));
-        if (load.run.result.Completed() && arguments.everyModel) {
-          if (ModelTimeExceeds(mix, cycleTime)) load.run.result.outcome = RunOutcome::TaskTimeExceedsCycle;
-          else if (!UseEveryModel(mix, cycleTime, load.problem))
-            load.run.result.outcome = RunOutcome::ExactTimesUnsupported;
-        }
+        if (load.run.result.Completed() && arguments.everyModel)
+          load.run.result = EveryModelProblem(mix, cycleTime, load.problem);
         return load;
       },
       [&](const ExactLoad& load) { return SolveExactly(load.problem, LimitsOf(arguments)); },
@@ -204,14 +201,9 @@ int RunWithCycleTime(const Arguments& arguments, Summary& summary) {
   // Every model within the cycle time: the first fit checks each model's
   // station time, with the rules or none.
   std::optional<std::vector<std::vector<float>>> modelTimes;
-  if (arguments.everyModel) {
-    if (ModelTimeExceeds(mix, cycleTime)) {
-      RunResult exceeds;
-      exceeds.outcome = RunOutcome::TaskTimeExceedsCycle;
-      return FailRun(exceeds);
-    }
-    modelTimes = ModelTimesByRow(mix);
-  }
+  if (arguments.everyModel)
+    if (const RunResult fits = EveryModelTimes(mix, cycleTime, modelTimes.emplace()); !fits.Completed())
+      return FailRun(fits);
   BalancingRun run = rules || modelTimes
                          ? BalanceSplitLineWithRules(*state, work, split, cycleTime, iterations, random,
                                                      rules ? *rules : RulesOfLine{},

@@ -593,10 +593,8 @@ void TResults::RunClassic() {
       if (runModels_ && run.result.Completed()) run.result = UseMeanTimes(work_, split, *runModels_, classicMix_);
       // Every model within the cycle time: the first fit checks each model's station time.
       std::optional<std::vector<std::vector<float>>> modelTimes;
-      if (runModels_ && runModels_->everyModel && run.result.Completed()) {
-        if (ModelTimeExceeds(classicMix_, CycleTime)) run.result.outcome = RunOutcome::TaskTimeExceedsCycle;
-        else modelTimes = ModelTimesByRow(classicMix_);
-      }
+      if (runModels_ && runModels_->everyModel && run.result.Completed())
+        run.result = EveryModelTimes(classicMix_, CycleTime, modelTimes.emplace());
       if (run.result.Completed())
         run = rules.rules.Empty() && !modelTimes
                   ? BalanceSplitLine(state_, work_, split, CycleTime, IterationCount, random_)
