@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -177,7 +178,8 @@ std::optional<int> RulesMinimum(const ExactProblem& problem) {
   return std::nullopt;
 }
 
-// Random windows (stations 1 to 4), a pair together and a group apart.
+// Random windows (from stations 1 to 4, now and then to a station far
+// beyond any count), a pair together and a group apart.
 void AddRandomRules(ExactProblem& problem, std::mt19937& random) {
   const auto n = static_cast<std::int32_t>(problem.times.size());
   const auto task = [&] { return std::uniform_int_distribution<std::int32_t>(0, n - 1)(random); };
@@ -186,7 +188,9 @@ void AddRandomRules(ExactProblem& problem, std::mt19937& random) {
   for (int k = std::uniform_int_distribution<int>(0, 2)(random); k > 0; --k) {
     const auto t = static_cast<std::size_t>(task());
     problem.firstStation[t] = std::uniform_int_distribution<std::int32_t>(0, 3)(random);
-    if (std::bernoulli_distribution(0.6)(random))
+    if (std::bernoulli_distribution(0.1)(random))
+      problem.lastStation[t] = std::numeric_limits<std::int32_t>::max() - 1;
+    else if (std::bernoulli_distribution(0.6)(random))
       problem.lastStation[t] = problem.firstStation[t] + std::uniform_int_distribution<std::int32_t>(0, 2)(random);
   }
   if (std::bernoulli_distribution(0.5)(random)) {

@@ -1,6 +1,7 @@
 #include "pinned_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -291,6 +292,14 @@ class PinnedSearch {
         changed = lower(latest_[At(i)], latest_[At(r)]) || changed;
       }
     }
+    // No task need stand beyond the last window's start plus one station
+    // per task: empty stations after it can be closed up. A window ending
+    // further (a slip such as station 138064242) ends there instead, so
+    // that nothing runs over that many stations.
+    const int start = earliest_.empty() ? 0 : *std::max_element(earliest_.begin(), earliest_.end());
+    const int last = static_cast<int>(std::min<std::int64_t>(std::int64_t{start} + n_ - 1, Unbounded));
+    for (int& end : latest_)
+      if (end != Unbounded) end = std::min(end, last);
   }
 
   std::int64_t TimeOf(const Set& tasks) const {
