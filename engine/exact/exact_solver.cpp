@@ -338,9 +338,12 @@ FitDecisions::~FitDecisions() = default;
 ExactSolution FitDecisions::Decide(std::int64_t capacity, const ExactLimits& limits) {
   assert(capacity > 0);
   problem_.capacity = capacity;
+  // The kept memories share the memory size; the rest of the search (the
+  // cyclic search's states) lives for this decision only, and takes its
+  // share of the whole size as a single search would.
   ExactLimits at = limits;
   at.enoughStations = stations_;
-  at.memoryEntries = memoryEntries_ / KeptMemories;
+  at.memoryEntries = memoryEntries_;
   const auto n = static_cast<std::int64_t>(problem_.times.size());
   // Pins and rules have a search of their own, without these memories.
   if (n == 0 || problem_.HasRules()) return SolveExactly(problem_, at);
@@ -361,7 +364,7 @@ ExactSolution FitDecisions::Decide(std::int64_t capacity, const ExactLimits& lim
   Shared::Pair& pair = kept.back().second;
   return WithNarrowestSet(n, [&]<class Set>() {
     if (!std::holds_alternative<SolverMemories<Set>>(pair))
-      pair.template emplace<SolverMemories<Set>>(at.memoryEntries, static_cast<int>(n));
+      pair.template emplace<SolverMemories<Set>>(memoryEntries_ / KeptMemories, static_cast<int>(n));
     return Solve<Set>(problem_, at, &std::get<SolverMemories<Set>>(pair));
   });
 }

@@ -62,7 +62,8 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
 class FitDecisions {
  public:
   // `problem`'s capacity is not used; `memoryEntries` as in ExactLimits,
-  // for all the memories kept together.
+  // for all the memories kept together. A decision's search besides them
+  // (its cyclic search's states) takes what SolveExactly's would.
   FitDecisions(ExactProblem problem, std::int32_t stations, std::size_t memoryEntries);
   ~FitDecisions();
   FitDecisions(const FitDecisions&) = delete;
