@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "direct_cycle.h"
 #include "exact_check.h"
@@ -103,6 +106,38 @@ TEST(FitDecisionsTest, SharedMemoriesKeepEveryAnswerRight) {
       } else {
         // Open: only a decision stopped at once may leave it so.
         EXPECT_TRUE(limits.timeLimit.has_value()) << where;
+      }
+    }
+  }
+}
+
+// Decisions of the classic instances stopped after a millisecond, tried
+// again at the same cycle time, then once without a limit: each goes on to
+// the published answer (with the published minimum it fits, with one
+// station fewer it does not).
+TEST(FitDecisionsTest, DecisionsTriedAgainGoOnToTheRightAnswer) {
+  int index = 0;
+  for (const testing::SchollInstance& instance : testing::ReadSchollInstances(SCHOLL_DATA_DIR)) {
+    if (instance.tasks > 100 || index++ % (2 * testing::LongSuiteStride) != 0) continue;
+    const ExactProblem problem =
+        ProblemOfIn2(*testing::ReadIn2File(std::string(SCHOLL_DATA_DIR) + "/" + instance.file), 0);
+    for (const std::int32_t stations : {instance.minimum, instance.minimum - 1}) {
+      if (stations < 1) continue;
+      const std::string where = instance.graph + " c=" + std::to_string(instance.cycle) + " with " +
+                                std::to_string(stations) + " stations";
+      FitDecisions decisions(problem, stations, ExactLimits{}.memoryEntries);
+      ExactLimits slice;
+      slice.timeLimit = std::chrono::milliseconds(1);
+      for (int k = 0; k < 3; ++k) decisions.Decide(instance.cycle, slice);
+      const ExactSolution answer = decisions.Decide(instance.cycle, ExactLimits{});
+      if (stations == instance.minimum) {
+        ASSERT_FALSE(answer.stations.empty()) << where;
+        EXPECT_LE(static_cast<std::int32_t>(answer.stations.size()), stations) << where;
+        ExactProblem at = problem;
+        at.capacity = instance.cycle;
+        EXPECT_EQ(AssignmentFault(at, answer), std::nullopt) << where;
+      } else {
+        EXPECT_GT(answer.lowerBound, stations) << where;
       }
     }
   }

@@ -155,13 +155,15 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   // bisection: cycle times whose search runs out of its slice stay open for
   // now, the next tries go above them, where an assignment is easier to
   // find, and when none is left the slices double and the open ones are
-  // tried again. A decision tried again goes on from the states it showed
-  // unable to finish (FitDecisions), but its search for an assignment
-  // starts over, so what counts is its longest slice. At the low end, where
-  // SCHOLL's near-perfect packings need a few seconds of one search, the
-  // slices grow fourfold while it stays open: as many of SCHOLL's 28 are
-  // proven within 10 s as with doubling, in 114 s instead of 157 s.
-  FitDecisions decisions(problem, stations, limits.memoryEntries);
+  // tried again. A decision tried again at the same cycle time goes on
+  // where it stopped (FitDecisions). Each kind has decisions of its own:
+  // the range's many cycle times would otherwise push the low end's out of
+  // the few that are kept. At the low end, where SCHOLL's near-perfect
+  // packings need a few seconds of search, the slices grow fourfold while
+  // it stays open, so it is taken up again less often: on SCHOLL's 28, 25
+  // are then proven within 10 s (24 with doubling).
+  FitDecisions lowDecisions(problem, stations, limits.memoryEntries / 2);
+  FitDecisions rangeDecisions(problem, stations, limits.memoryEntries / 2);
   double lowSlice = InitialSlice, rangeSlice = InitialSlice;
   double lowSpent = 0, rangeSpent = 0;
   std::int64_t tryFrom = low;
@@ -183,7 +185,7 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
       full.start = limits.start;
       const auto left = std::chrono::duration<double>(deadline - Clock::now());
       full.timeLimit = std::min(std::chrono::duration<double>(atLow ? lowSlice : rangeSlice), left);
-      answer = decisions.Decide(capacity, full);
+      answer = (capacity == low ? lowDecisions : rangeDecisions).Decide(capacity, full);
     }
     const Verdict verdict = settle(std::move(answer));
     (atLow ? lowSpent : rangeSpent) += std::chrono::duration<double>(Clock::now() - start).count();

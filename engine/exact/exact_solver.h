@@ -56,14 +56,17 @@ ExactSolution SolveExactly(const ExactProblem& problem, const ExactLimits& limit
 // the count. They share what each one proved, since a state that cannot
 // finish at a cycle time cannot finish at a shorter one either: a decision
 // takes over the memory of the shortest cycle time at or above its own,
-// among the few kept, which then holds for its cycle time only. A decision
-// tried again with more time so goes on from what it learnt. With pinned
-// tasks each decision searches on its own.
+// among the few kept, which then holds for its cycle time only. The last
+// decisions are kept whole: one tried again at the same cycle time, its
+// memory untouched since, goes on where it stopped (its bounds, its best
+// assignment, the turns' budget and the cyclic search's queues). With
+// pinned tasks each decision searches on its own.
 class FitDecisions {
  public:
   // `problem`'s capacity is not used; `memoryEntries` as in ExactLimits,
-  // for all the memories kept together. A decision's search besides them
-  // (its cyclic search's states) takes what SolveExactly's would.
+  // for all the memories kept together. Each decision kept whole takes
+  // besides them what SolveExactly's search would (its cyclic search's
+  // states).
   FitDecisions(ExactProblem problem, std::int32_t stations, std::size_t memoryEntries);
   ~FitDecisions();
   FitDecisions(const FitDecisions&) = delete;
@@ -76,6 +79,10 @@ class FitDecisions {
  private:
   // How many cycle times keep their memories.
   static constexpr std::size_t KeptMemories = 4;
+  // How many decisions are kept to go on where they stopped when tried
+  // again: the shortest cycle time tries the low end and a cycle time above
+  // it in turn.
+  static constexpr std::size_t LiveDecisions = 2;
   struct Shared;
   ExactProblem problem_;
   std::int32_t stations_;

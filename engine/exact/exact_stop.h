@@ -19,6 +19,8 @@ class Stopper {
     if (limits.timeLimit) deadline_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(*limits.timeLimit);
   }
   bool Due() const { return token_.stop_requested() || (deadline_ && Clock::now() >= *deadline_); }
+  // New limits from now on, for a search that goes on.
+  void Renew(const ExactLimits& limits) { *this = Stopper(limits); }
 
  private:
   std::stop_token token_;
