@@ -15,9 +15,10 @@
 // the whole search. Bisection over the quick probes alone first raises the
 // lower end as far as the root bounds reach. Then whole searches share the
 // time equally between the lower end itself (most lines fit there or just
-// above it) and a bisection of the range above it, in slices that double,
-// each search going on from what an earlier one at the same or a longer
-// cycle time learnt (FitDecisions). An assignment found at C lowers the
+// above it) and a bisection of the range above it, in slices that grow;
+// a search at a cycle time tried before goes on where it stopped, one at a
+// new cycle time from what earlier ones at longer cycle times learnt
+// (FitDecisions). An assignment found at C lowers the
 // upper end to its busiest station; a proof that more than M stations are
 // needed at C raises the lower end above C.
 

@@ -79,9 +79,8 @@ class FitDecisions {
  private:
   // How many cycle times keep their memories.
   static constexpr std::size_t KeptMemories = 4;
-  // How many decisions are kept to go on where they stopped when tried
-  // again: the shortest cycle time tries the low end and a cycle time above
-  // it in turn.
+  // How many decisions, the most recently run, are kept to go on where
+  // they stopped when tried again at their cycle time.
   static constexpr std::size_t LiveDecisions = 2;
   struct Shared;
   ExactProblem problem_;
