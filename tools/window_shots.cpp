@@ -5,7 +5,8 @@
 //
 // With a line file (or .IN2 file) and a cycle time, it also balances the
 // line in the balancing window, by the exact method unless METHOD is
-// "classico", and saves the window with its panel beside it
+// "classico" (or "ciclo:M", the shortest cycle time for M stations), and
+// saves the window with its panel beside it
 // ("Resultado-linha.png"), and the line's precedence diagram coloured by
 // station ("Diagrama-linha.png"), and the report the panel exports
 // ("Relatorio.pdf", after the moves). MOVES, such as "7:3,12:4", moves task 7
@@ -149,6 +150,11 @@ int main(int argc, char** argv) {
   run.CycleTime = CycleTimeWithMargin(ConvertCycleTime(argv[3]));
   const bool classic = argc > 4 && QByteArray(argv[4]) == "classico";
   run.Analise->ComboMetodo->setCurrentIndex(classic ? 0 : 1);
+  // METHOD "ciclo:M": the shortest cycle time for M stations.
+  if (argc > 4 && QByteArray(argv[4]).startsWith("ciclo:")) {
+    run.Analise->ComboMetodo->setCurrentIndex(2);
+    run.Analise->EditEstacoes->setValue(QByteArray(argv[4]).mid(6).toInt());
+  }
   // On a line with models: BALANCEAMENTO_SHOTS_EVERY_MODEL=1 keeps every
   // model within the cycle time; BALANCEAMENTO_SHOTS_CHART=K shows model K
   // (from 1) in the chart.
