@@ -41,8 +41,10 @@ ensure_packages() {
   return 1
 }
 
+# What building the engine and the batch tool without the windows needs.
+ENGINE_PACKAGES="build-essential cmake ninja-build libpcg-cpp-dev libxlsxwriter-dev coinor-libclp-dev pkgconf"
 # What building the program and its tests needs.
-BUILD_PACKAGES="build-essential cmake ninja-build libpcg-cpp-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgraphviz-dev libxlsxwriter-dev coinor-libclp-dev pkgconf
+BUILD_PACKAGES="$ENGINE_PACKAGES qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgraphviz-dev
   qt6-translations-l10n fonts-liberation2 cups-client libc-l10n"
 # What building the tests and the benchmarks needs (the test script installs
 # these before its first build, and the rest of TEST_PACKAGES behind it).

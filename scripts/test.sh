@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds everything and runs every test: the suite, the other build types,
-# the Debian package with its checks,
+# Builds everything and runs every test: the other build types, the suite,
+# the Debian package (from the suite's build) with its checks,
 # the same suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (its longest suites in a short form),
 # the tests of the code that runs on several threads under ThreadSanitizer,
@@ -14,55 +14,64 @@ cd "$(dirname "$0")/.."
 # two cores, installs included (README); above it, it says so at the end.
 budget=720
 
-step "instalar os pacotes da primeira compilação"
-# What the first build needs comes first; the packages that only the tests,
-# the Debian package and the fuzzing need install behind that build, which
-# waits for them before the tests run.
-ensure_packages $BUILD_PACKAGES $FIRST_BUILD_TEST_PACKAGES
-later_log=$(mktemp)
-(ensure_packages $TEST_PACKAGES $PACKAGE_PACKAGES clang libclang-rt-14-dev >"$later_log" 2>&1) &
-later_pid=$!
-
 # Warnings are errors in every build this script makes.
 strict="-DBALANCEAMENTO_WERROR=ON"
 
-echo "== tests"
-step "configurar e compilar (build/)"
-# Without debug information: a third quicker to compile, and the tests do
-# not use it (the sanitizer builds below keep line tables for their reports).
-# Like every build here, a few sources are compiled as one (a unity build,
-# which halves the time); each header is also compiled on its own, so one
-# that does not include what it uses still fails.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_HEADER_CHECK=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON \
-  $strict
-cmake --build build
-step "instalar os pacotes dos testes, do pacote e do fuzzing"
-if ! wait "$later_pid"; then
-  cat "$later_log"
-  exit 1
-fi
-cat "$later_log"
-rm -f "$later_log"
-step "rodar os testes (build/)"
-ctest --test-dir build --output-on-failure -j 2
+# The packages install in three rounds, each behind builds that do not need
+# it: first the compiler and the engine's libraries; then, while the other
+# build types compile, the windows' libraries; then, while the first full
+# build compiles, what only the tests, the Debian package and the fuzzing
+# need. Each build waits for the round it needs.
+step "instalar os pacotes do motor"
+ensure_packages $ENGINE_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev
+install_log=$(mktemp)
+(ensure_packages $BUILD_PACKAGES $FIRST_BUILD_TEST_PACKAGES >"$install_log" 2>&1) &
+install_pid=$!
+# Shows what a round of installs printed; stops here when it failed.
+installed() {
+  status=0
+  wait "$install_pid" || status=$?
+  cat "$install_log"
+  rm -f "$install_log"
+  return "$status"
+}
 
 echo "== the other build types"
-# The suite is built above and under the sanitizers below, and the package
-# below builds the windowed program in Release; here each other build type
-# configures the engine and compiles the batch tool (without the windows'
-# library, so without its PDF report) and the benchmarks, where optimisation
-# levels bring their own warnings.
-for type in Release Debug MinSizeRel; do
+# The suite is built below in Release and under the sanitizers; here each
+# other build type configures the engine and compiles the batch tool
+# (without the windows' library, so without its PDF report) and the
+# benchmarks, where optimisation levels bring their own warnings.
+for type in Debug MinSizeRel; do
   step "compilar no tipo $type (build-types/$type)"
   cmake -S . -B "build-types/$type" -G Ninja -DCMAKE_BUILD_TYPE=$type -DCMAKE_UNITY_BUILD=ON \
     -DBALANCEAMENTO_BUILD_UI=OFF -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON $strict >/dev/null
   cmake --build "build-types/$type" --target balanceamento-lote exact_bench engine_bench
 done
+step "instalar os pacotes da primeira compilação"
+installed
+install_log=$(mktemp)
+(ensure_packages $TEST_PACKAGES $PACKAGE_PACKAGES clang libclang-rt-14-dev >"$install_log" 2>&1) &
+install_pid=$!
+
+echo "== tests"
+step "configurar e compilar (build/)"
+# In Release for /usr, as the Debian package is built: the package below is
+# made from this build, which is then also the Release build type's check.
+# Like every build here, a few sources are compiled as one (a unity build,
+# which halves the time); each header is also compiled on its own, so one
+# that does not include what it uses still fails.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_HEADER_CHECK=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON \
+  $strict
+cmake --build build
+step "instalar os pacotes dos testes, do pacote e do fuzzing"
+installed
+step "rodar os testes (build/)"
+ctest --test-dir build --output-on-failure -j 2
 
 echo "== the Debian package"
-step "montar e verificar o pacote (scripts/package.sh)"
-BALANCEAMENTO_WERROR=ON BALANCEAMENTO_UNITY=ON scripts/package.sh
+step "montar e verificar o pacote (scripts/package.sh build)"
+scripts/package.sh build
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # -O1 and line tables only: quicker to build, and reports still name lines.
