@@ -76,7 +76,11 @@ class GrowingGraph {
     if (a == b || Related(a, b)) return;
     predecessors_[At(b)].push_back(a);
     related_ += Gain(a, b);
-    const auto [earlier, later] = Ends(a, b);
+    // Named references rather than a structured binding, which lambdas
+    // cannot capture under every compiler the builds use.
+    const auto ends = Ends(a, b);
+    const TaskSet& earlier = ends.first;
+    const TaskSet& later = ends.second;
     earlier.ForEach([&](int e) { after_[At(e)] = after_[At(e)] | later; });
     later.ForEach([&](int l) { before_[At(l)] = before_[At(l)] | earlier; });
   }
@@ -84,7 +88,9 @@ class GrowingGraph {
   // The pairs that the arc a -> b would newly relate.
   std::int64_t Gain(int a, int b) const {
     if (a == b || Related(a, b)) return 0;
-    const auto [earlier, later] = Ends(a, b);
+    const auto ends = Ends(a, b);
+    const TaskSet& earlier = ends.first;
+    const TaskSet& later = ends.second;
     std::int64_t gain = 0;
     earlier.ForEach([&](int e) { gain += later.Without(after_[At(e)]).Count(); });
     return gain;
