@@ -74,11 +74,15 @@ step "montar e verificar o pacote (scripts/package.sh build)"
 scripts/package.sh build
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-# -O1 and line tables only: quicker to build, and reports still name lines.
+# Built with clang (the fuzzing's compiler, installed with it): in a third
+# less time than with GCC here, and its tests, optimised, run in a quarter
+# less; its warnings are errors too, GCC's being checked by the other
+# builds. Line tables only: quicker to build, and reports still name lines.
 # Only what the suite runs is built; its longest suites run in a short form
 # (every tenth case), having run whole above.
 step "compilar com os sanitizadores (build-asan/)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
   -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
 cmake --build build-asan --target unit_tests ui_tests balanceamento-lote print_driver test_locale
 step "rodar os testes com os sanitizadores (build-asan/)"
