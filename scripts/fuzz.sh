@@ -10,7 +10,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensure_packages $BUILD_PACKAGES clang libclang-rt-14-dev
+ensure_packages $BUILD_PACKAGES $CLANG_PACKAGES
 
 seconds=${1:-60}
 # A unity build (a few sources compiled as one): quicker, and the fuzzers
@@ -28,7 +28,7 @@ fuzz() {
   corpus=$(mktemp -d)
   cp tests/fuzz/corpus/$1/* "$corpus"/
   status=0
-  build-fuzz/tests/fuzz/fuzz_$1 "$limit" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  ASAN_SYMBOLIZER_PATH=$CLANG_SYMBOLIZER build-fuzz/tests/fuzz/fuzz_$1 "$limit" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/$1-" "$corpus" >"$findings/$1.log" 2>&1 || status=$?
   rm -rf "$corpus"
   echo "$status" >"$findings/$1.status"

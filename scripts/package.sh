@@ -22,7 +22,8 @@ if [ $# -eq 0 ]; then
   # Warnings are errors and the build a unity build (a few sources compiled
   # as one, which is quicker) when the environment asks for them.
   cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF -DBALANCEAMENTO_WERROR=${BALANCEAMENTO_WERROR:-OFF} \
+    -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF \
+    -DBALANCEAMENTO_WERROR=${BALANCEAMENTO_WERROR:-OFF} \
     -DCMAKE_UNITY_BUILD=${BALANCEAMENTO_UNITY:-OFF}
 else
   for wanted in CMAKE_BUILD_TYPE:STRING=Release CMAKE_INSTALL_PREFIX:PATH=/usr; do

@@ -54,3 +54,9 @@ TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev locales util-linux
   cups cups-ipp-utils cups-filters printer-driver-cups-pdf poppler-utils python3 python3-openpyxl"
 # What building and checking the Debian package needs.
 PACKAGE_PACKAGES="dpkg-dev file lintian desktop-file-utils appstream"
+# Clang with its sanitizers' and libFuzzer's runtime, and the symbolizer that
+# names functions and lines in their reports (clang's runtime looks for it;
+# without it a report shows addresses, and a warning goes to each process's
+# error output).
+CLANG_PACKAGES="clang libclang-rt-14-dev llvm-14"
+CLANG_SYMBOLIZER=/usr/lib/llvm-14/bin/llvm-symbolizer

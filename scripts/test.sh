@@ -50,7 +50,7 @@ done
 step "instalar os pacotes da primeira compilação"
 installed
 install_log=$(mktemp)
-(ensure_packages $TEST_PACKAGES $PACKAGE_PACKAGES clang libclang-rt-14-dev >"$install_log" 2>&1) &
+(ensure_packages $TEST_PACKAGES $PACKAGE_PACKAGES $CLANG_PACKAGES >"$install_log" 2>&1) &
 install_pid=$!
 
 echo "== tests"
@@ -83,10 +83,12 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 step "compilar com os sanitizadores (build-asan/)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
-  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
+  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF \
+  $strict
 cmake --build build-asan --target unit_tests ui_tests balanceamento-lote print_driver test_locale
 step "rodar os testes com os sanitizadores (build-asan/)"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_SYMBOLIZER_PATH=$CLANG_SYMBOLIZER ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan-suppressions.txt":print_suppressions=0 \
   ctest --test-dir build-asan --output-on-failure -j 2
 
