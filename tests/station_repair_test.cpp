@@ -48,7 +48,8 @@ TEST(StationRepairTest, ReachesTheMinimumOfSmallLinesWithValidAssignments) {
     const Graph<Set> g = BuildGraphs<Set>(problem, false).first;
     for (const int stations : {minimum, minimum - 1}) {
       if (stations < 1) continue;
-      const std::optional<Loads<Set>> loads = RepairSearch(g, stop, OnePerStation(g), stations, 200000, static_cast<std::uint64_t>(round));
+      const std::optional<Loads<Set>> loads =
+          RepairSearch(g, stop, OnePerStation(g), stations, 200000, static_cast<std::uint64_t>(round));
       if (stations < minimum) {
         ASSERT_FALSE(loads) << "round " << round << ": below the minimum " << minimum;
         continue;

@@ -30,8 +30,10 @@ TEST(StationSharesTest, NoStationHoldsMoreThanTheUnit) {
     std::vector<std::int64_t> times(static_cast<std::size_t>(n));
     // Few distinct lengths in half the rounds, so groups share a price.
     const std::int64_t spread = round % 2 == 0 ? capacity : 4;
-    for (std::int64_t& t : times) t = round % 2 == 0 ? static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(spread + 1))
-                                                       : capacity / 5 * (1 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(spread)));
+    const auto draw = [&](std::int64_t below) {
+      return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(below));
+    };
+    for (std::int64_t& t : times) t = round % 2 == 0 ? draw(spread + 1) : capacity / 5 * (1 + draw(spread));
     const StationShares fitted = FitStationShares(times, capacity);
     ASSERT_EQ(fitted.shares.size(), times.size());
     ASSERT_GE(fitted.unit, 1);
