@@ -28,8 +28,8 @@ fuzz() {
   corpus=$(mktemp -d)
   cp tests/fuzz/corpus/$1/* "$corpus"/
   status=0
-  ASAN_SYMBOLIZER_PATH=$CLANG_SYMBOLIZER build-fuzz/tests/fuzz/fuzz_$1 "$limit" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/$1-" "$corpus" >"$findings/$1.log" 2>&1 || status=$?
+  ASAN_SYMBOLIZER_PATH=$CLANG_SYMBOLIZER build-fuzz/tests/fuzz/fuzz_$1 "$limit" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/$1-" "$corpus" >"$findings/$1.log" 2>&1 || status=$?
   rm -rf "$corpus"
   echo "$status" >"$findings/$1.status"
 }
