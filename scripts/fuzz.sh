@@ -3,23 +3,37 @@
 # UndefinedBehaviorSanitizer on) and runs each one from the seed corpus in
 # tests/fuzz/corpus for the given time. Any crash, hang (10 s for one input)
 # or sanitizer report fails the script; the input that caused it is left in
-# build-fuzz/findings.
+# the build's findings directory.
 #
-#   scripts/fuzz.sh [SECONDS_PER_TARGET]    (default 60; CI uses 60)
-#   FUZZ_RUNS=10000000 scripts/fuzz.sh      (a number of executions instead)
+#   scripts/fuzz.sh [SECONDS_PER_TARGET [BUILD_DIR]]   (default 60; CI uses 60)
+#   FUZZ_RUNS=10000000 scripts/fuzz.sh                 (a number of executions instead)
+#
+# Without BUILD_DIR the targets are built in build-fuzz. With it, they come
+# from that build, which must be clang's with the fuzz targets on
+# (-DBALANCEAMENTO_FUZZ=ON): the test script's sanitizer build, say.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages $BUILD_PACKAGES $CLANG_PACKAGES
 
 seconds=${1:-60}
-# A unity build (a few sources compiled as one): quicker, and the fuzzers
-# see the same code.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
-  -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_WERROR=ON -DBALANCEAMENTO_BUILD_UI=OFF -DBALANCEAMENTO_BUILD_TESTS=OFF -DBALANCEAMENTO_BUILD_BENCH=OFF
-cmake --build build-fuzz --target fuzz_line_file fuzz_merge_split fuzz_exact fuzz_spreadsheet fuzz_rules fuzz_models
+build=${2:-}
+targets="fuzz_line_file fuzz_merge_split fuzz_exact fuzz_spreadsheet fuzz_rules fuzz_models"
+if [ -z "$build" ]; then
+  build=build-fuzz
+  # A unity build (a few sources compiled as one): quicker, and the fuzzers
+  # see the same code.
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
+    -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_WERROR=ON -DBALANCEAMENTO_BUILD_UI=OFF -DBALANCEAMENTO_BUILD_TESTS=OFF \
+    -DBALANCEAMENTO_BUILD_BENCH=OFF
+elif ! grep -qx 'BALANCEAMENTO_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "fuzz.sh: $build is not a build with the fuzz targets on (-DBALANCEAMENTO_FUZZ=ON)" >&2
+  exit 2
+fi
+# shellcheck disable=SC2086 # one target per word
+cmake --build "$build" --target $targets
 
-findings=build-fuzz/findings
+findings=$build/findings
 mkdir -p "$findings"
 if [ -n "${FUZZ_RUNS:-}" ]; then limit="-runs=$FUZZ_RUNS"; else limit="-max_total_time=$seconds"; fi
 
@@ -28,7 +42,7 @@ fuzz() {
   corpus=$(mktemp -d)
   cp tests/fuzz/corpus/$1/* "$corpus"/
   status=0
-  ASAN_SYMBOLIZER_PATH=$CLANG_SYMBOLIZER build-fuzz/tests/fuzz/fuzz_$1 "$limit" -timeout=10 -rss_limit_mb=2048 \
+  ASAN_SYMBOLIZER_PATH=$CLANG_SYMBOLIZER "$build/tests/fuzz/fuzz_$1" "$limit" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/$1-" "$corpus" >"$findings/$1.log" 2>&1 || status=$?
   rm -rf "$corpus"
   echo "$status" >"$findings/$1.status"

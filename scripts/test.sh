@@ -79,12 +79,14 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # less; its warnings are errors too, GCC's being checked by the other
 # builds. Line tables only: quicker to build, and reports still name lines.
 # Only what the suite runs is built; its longest suites run in a short form
-# (every tenth case), having run whole above.
+# (every tenth case), having run whole above. The same build, with the
+# fuzzers' coverage hooks on, gives the fuzz targets below, so the code under
+# test is not compiled a third time for them.
 step "compilar com os sanitizadores (build-asan/)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
-  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=OFF \
-  $strict
+  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_BUILD_TESTS=ON \
+  -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
 cmake --build build-asan --target unit_tests ui_tests balanceamento-lote print_driver test_locale
 step "rodar os testes com os sanitizadores (build-asan/)"
 ASAN_SYMBOLIZER_PATH=$CLANG_SYMBOLIZER ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -105,8 +107,8 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j 
   -R "ExactStop|ExactJob|ExactPanel|WorkLock|Beside|LongLinesAreLaidOutOnAWorker"
 
 echo "== fuzzing"
-step "fuzzing (scripts/fuzz.sh)"
-scripts/fuzz.sh 60
+step "fuzzing (scripts/fuzz.sh, alvos de build-asan/)"
+scripts/fuzz.sh 60 build-asan
 step_done
 total=$(($(date +%s) - script_started))
 echo "todos os testes passaram em $total s"

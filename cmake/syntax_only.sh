@@ -1,0 +1,14 @@
+#!/bin/sh
+# The header check's compiler launcher: runs the compile command given with
+# -fsyntax-only, so that each header is parsed and checked, which is all
+# the check needs, in a fifth less time than a full compile. The object file
+# the build expects is then left empty.
+set -eu
+object=
+previous=
+for argument in "$@"; do
+  if [ "$previous" = "-o" ]; then object=$argument; fi
+  previous=$argument
+done
+"$@" -fsyntax-only
+: >"$object"
