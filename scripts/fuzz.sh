@@ -18,9 +18,11 @@ ensure_packages $BUILD_PACKAGES $CLANG_PACKAGES
 
 seconds=${1:-60}
 build=${2:-}
-targets="fuzz_line_file fuzz_merge_split fuzz_exact fuzz_spreadsheet fuzz_rules fuzz_models"
+# The fuzz targets, each fuzz_NAME with its corpus in tests/fuzz/corpus/NAME.
+names="line_file merge_split exact spreadsheet rules models"
+targets=$(for name in $names; do printf 'fuzz_%s ' "$name"; done)
 if [ -z "$build" ]; then
-  build=build-fuzz
+  build="build-fuzz"
   # A unity build (a few sources compiled as one): quicker, and the fuzzers
   # see the same code.
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
@@ -47,16 +49,11 @@ fuzz() {
   rm -rf "$corpus"
   echo "$status" >"$findings/$1.status"
 }
-fuzz line_file &
-fuzz merge_split &
-fuzz exact &
-fuzz spreadsheet &
-fuzz rules &
-fuzz models &
+for name in $names; do fuzz "$name" & done
 wait
 
 failed=0
-for target in line_file merge_split exact spreadsheet rules models; do
+for target in $names; do
   echo "fuzz_$target ($limit):"
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$findings/$target.log" || true
   status=$(cat "$findings/$target.status")

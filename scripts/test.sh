@@ -80,8 +80,9 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # builds. Line tables only: quicker to build, and reports still name lines.
 # Only what the suite runs is built; its longest suites run in a short form
 # (every tenth case), having run whole above. The same build, with the
-# fuzzers' coverage hooks on, gives the fuzz targets below, so the code under
-# test is not compiled a third time for them.
+# fuzzers' coverage hooks on the code they fuzz (the engine and the file
+# readers), gives the fuzz targets below, which so do not compile that code
+# a third time.
 step "compilar com os sanitizadores (build-asan/)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
