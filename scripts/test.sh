@@ -79,7 +79,8 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # less; its warnings are errors too, GCC's being checked by the other
 # builds. Line tables only: quicker to build, and reports still name lines.
 # Only what the suite runs is built; its longest suites run in a short form
-# (every tenth case), having run whole above. The same build, with the
+# (every tenth case), having run whole above, and each suite in a few
+# processes, not one a test. The same build, with the
 # fuzzers' coverage hooks on the code they fuzz (the engine and the file
 # readers), gives the fuzz targets below, which so do not compile that code
 # a third time.
@@ -94,6 +95,11 @@ ASAN_SYMBOLIZER_PATH=$CLANG_SYMBOLIZER ASAN_OPTIONS=detect_leaks=1:abort_on_erro
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan-suppressions.txt":print_suppressions=0 \
   ctest --test-dir build-asan --output-on-failure -j 2
+# There the suites run in a few processes each (tests/CMakeLists.txt): how
+# many of their tests passed in all.
+passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1/p' build-asan/Testing/Temporary/LastTest.log |
+  awk '{ n += $1 } END { print n + 0 }')
+echo "$passed testes do GoogleTest passaram com os sanitizadores"
 
 echo "== tests of the background search under ThreadSanitizer"
 # The tests whose code runs on more than one thread: the worker of the exact

@@ -71,8 +71,10 @@ expect 0 "Mínimo provado: 2 estações." -- "$data/example.txt" 10 500 --exato
 expect 0 "Melhor solução encontrada: 14 estações; limite inferior: 13." -- "$scholl/ARC111.IN2" 11570 --exato --limite-tempo 0.1
 grep -c '^Estacao ' "$scratch/out" | grep -qx 14 || fail "--exato stopped by its limit: no full report"
 expect 6 "Aviso: Tempo de ciclo inválido!!!" -- "$scholl/JACKSON.IN2" 6 --exato
-# Longer than the classic program's 200 tasks: SCHOLL's 297, at its published minimum.
-expect 0 "Mínimo provado: 35 estações." -- "$scholl/SCHOLL.IN2" 1991 --exato
+# Longer than the classic program's 200 tasks: SCHOLL's 297, at its published
+# minimum (a cycle time whose proof takes a tenth of a second, not seconds as
+# most of them do under the sanitizers).
+expect 0 "Mínimo provado: 46 estações." -- "$scholl/SCHOLL.IN2" 1548 --exato
 printf '1\tA\t-1\t-\n2\tB\t4\t1\n\n' >"$scratch/negative.txt"
 expect 8 "O método exato requer tempos não negativos com no máximo seis casas decimais." -- "$scratch/negative.txt" 10 --exato
 # The shortest cycle time for a number of stations.
