@@ -39,8 +39,11 @@ class StateMemory {
   // Slots looked at from a key's hash: more keep more entries in a full
   // table, and cost every lookup that misses.
   static constexpr int Probes = 8;
-  // The table's first size; it doubles while half full.
-  static constexpr std::size_t FirstSize = std::size_t{1} << 12;
+  // The table's first size; it doubles while half full. Small: a search on
+  // a small line, which makes a few memories and fills none, then allocates
+  // and clears 10 KB each, not the 160 KB of 4096 entries (which malloc maps
+  // and the kernel zeroes anew every time), and took a thirtieth of the time.
+  static constexpr std::size_t FirstSize = std::size_t{1} << 8;
 
   struct Entry {
     Set key;
