@@ -5,7 +5,8 @@
 // on 1000-task lines with as many predecessors per task.
 //
 //   build/bench/engine_bench                           full measurement
-//   build/bench/engine_bench --benchmark_min_time=0    one pass of each (CI)
+//   build/bench/engine_bench --benchmark_min_time=0    one pass of each
+//   (the suite's short pass leaves out the straightforward loop of 10000)
 //
 // Peak memory of a whole run does not grow with the iterations; compare
 //   /usr/bin/time -f %M build/tools/balanceamento-lote LINE 500 1
