@@ -40,9 +40,9 @@ class StateMemory {
   // table, and cost every lookup that misses.
   static constexpr int Probes = 8;
   // The table's first size; it doubles while half full. Small: a search on
-  // a small line, which makes a few memories and fills none, then allocates
-  // and clears 10 KB each, not the 160 KB of 4096 entries (which malloc maps
-  // and the kernel zeroes anew every time), and took a thirtieth of the time.
+  // a small line makes a few memories and fills none, and 4096 entries
+  // (160 KB, which malloc maps and the kernel zeroes anew each time) took
+  // nearly all of its time.
   static constexpr std::size_t FirstSize = std::size_t{1} << 8;
 
   struct Entry {
