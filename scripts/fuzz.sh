@@ -7,6 +7,7 @@
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET [BUILD_DIR]]   (default 60; CI uses 60)
 #   FUZZ_RUNS=10000000 scripts/fuzz.sh                 (a number of executions instead)
+#   FUZZ_BUILD_ONLY=1 scripts/fuzz.sh 60 BUILD_DIR     (only builds the targets)
 #
 # Without BUILD_DIR the targets are built in build-fuzz. With it, they come
 # from that build, which must be clang's with the fuzz targets on
@@ -34,6 +35,7 @@ elif ! grep -qx 'BALANCEAMENTO_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null
 fi
 # shellcheck disable=SC2086 # one target per word
 cmake --build "$build" --target $targets
+[ -n "${FUZZ_BUILD_ONLY:-}" ] && exit 0
 
 findings=$build/findings
 mkdir -p "$findings"

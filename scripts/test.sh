@@ -22,19 +22,26 @@ strict="-DBALANCEAMENTO_WERROR=ON"
 # build types compile, the windows' libraries; then, while the first full
 # build compiles, what only the tests, the Debian package and the fuzzing
 # need. Each build waits for the round it needs.
-step "instalar os pacotes do motor"
-ensure_packages $ENGINE_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev
-install_log=$(mktemp)
-(ensure_packages $BUILD_PACKAGES $FIRST_BUILD_TEST_PACKAGES >"$install_log" 2>&1) &
-install_pid=$!
-# Shows what a round of installs printed; stops here when it failed.
-installed() {
+# Runs a command beside the steps that follow (one at a time), keeping what
+# it prints for later.
+beside() {
+  beside_log=$(mktemp)
+  ("$@" >"$beside_log" 2>&1) &
+  beside_pid=$!
+}
+# Waits for the command run beside and shows what it printed; stops here when
+# it failed.
+joined() {
   status=0
-  wait "$install_pid" || status=$?
-  cat "$install_log"
-  rm -f "$install_log"
+  wait "$beside_pid" || status=$?
+  cat "$beside_log"
+  rm -f "$beside_log"
   return "$status"
 }
+
+step "instalar os pacotes do motor"
+ensure_packages $ENGINE_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev
+beside ensure_packages $BUILD_PACKAGES $FIRST_BUILD_TEST_PACKAGES
 
 echo "== the other build types"
 # The suite is built below in Release and under the sanitizers; here each
@@ -48,10 +55,8 @@ for type in Debug MinSizeRel; do
   cmake --build "build-types/$type" --target balanceamento-lote exact_bench engine_bench
 done
 step "instalar os pacotes da primeira compilação"
-installed
-install_log=$(mktemp)
-(ensure_packages $TEST_PACKAGES $PACKAGE_PACKAGES $CLANG_PACKAGES >"$install_log" 2>&1) &
-install_pid=$!
+joined
+beside ensure_packages $TEST_PACKAGES $PACKAGE_PACKAGES $CLANG_PACKAGES
 
 echo "== tests"
 step "configurar e compilar (build/)"
@@ -65,13 +70,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/
   $strict
 cmake --build build
 step "instalar os pacotes dos testes, do pacote e do fuzzing"
-installed
+joined
 step "rodar os testes (build/)"
+# The Debian package is made from this build beside the suite and the
+# sanitizer build, at the lowest priority: in the time their last jobs leave
+# a core idle. What it printed shows after the sanitizer build.
+beside nice -n 19 scripts/package.sh build
 ctest --test-dir build --output-on-failure -j 2
-
-echo "== the Debian package"
-step "montar e verificar o pacote (scripts/package.sh build)"
-scripts/package.sh build
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # Built with clang (the fuzzing's compiler, installed with it): in a third
@@ -90,7 +95,16 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
   -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_BUILD_TESTS=ON \
   -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
 cmake --build build-asan --target unit_tests ui_tests balanceamento-lote print_driver test_locale
+
+echo "== the Debian package, made beside the steps above"
+step "montar e verificar o pacote (scripts/package.sh build)"
+joined
+
+echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 step "rodar os testes com os sanitizadores (build-asan/)"
+# The fuzz targets are linked beside these tests and the thread tests, at
+# the lowest priority, in the time those leave a core idle.
+beside env FUZZ_BUILD_ONLY=1 nice -n 19 scripts/fuzz.sh 60 build-asan
 ASAN_SYMBOLIZER_PATH=$CLANG_SYMBOLIZER ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan-suppressions.txt":print_suppressions=0 \
@@ -114,6 +128,8 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j 
   -R "ExactStop|ExactJob|ExactPanel|WorkLock|Beside|LongLinesAreLaidOutOnAWorker"
 
 echo "== fuzzing"
+step "compilar os alvos de fuzzing (build-asan/, ao lado dos testes)"
+joined
 step "fuzzing (scripts/fuzz.sh, alvos de build-asan/)"
 scripts/fuzz.sh 60 build-asan
 step_done
