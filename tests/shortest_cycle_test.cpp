@@ -216,7 +216,9 @@ TEST(ShortestCycleTest, ClassicPairsAgreeWithThePublishedTable) {
     auto [place, added] = shortest.try_emplace({graph, stations}, 0);
     if (added) {
       const ExactProblem problem = ProblemOfIn2(*testing::ReadIn2File(std::string(SCHOLL_DATA_DIR) + "/" + fileOf[graph]), 0);
-      const CycleSearch search = ShortestCycle(problem, stations);
+      // Every other one with the direct search joining the decisions at once.
+      const CycleSchedule schedule = shortest.size() % 2 == 0 ? CycleSchedule{} : CycleSchedule{0, 0.5};
+      const CycleSearch search = ShortestCycle(problem, stations, {}, {}, schedule);
       ExpectShortest(problem, stations, search, graph + " with " + std::to_string(stations) + " stations");
       place->second = search.cycle;
     }

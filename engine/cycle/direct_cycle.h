@@ -26,10 +26,10 @@
 // the same search: when its queues run empty, no assignment below the best
 // exists. The search keeps its queues between runs.
 //
-// ShortestCycle does not use it yet: on the classic instances it proves
-// fewer than the decisions (`cycle_bench --direct` measures it alone), as
-// its loads are built a task at a time in index order and pruned only when
-// complete.
+// Alone, it proves fewer classic instances than ShortestCycle's decisions
+// (`cycle_bench --direct` measures it alone), as its loads are built a task
+// at a time in index order and pruned only when complete; ShortestCycle
+// gives it a share of the time once the decisions have had theirs.
 
 #include <chrono>
 #include <cstddef>

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <vector>
+
+#include "direct_cycle.h"
 
 namespace balanceamento {
 namespace {
@@ -16,6 +19,10 @@ using Clock = std::chrono::steady_clock;
 constexpr double InitialSlice = 0.05;
 // How much longer each slice at the low end is than the last (see below).
 constexpr double LowSliceGrowth = 4;
+// The longest line that the direct search takes: on longer ones each state
+// is four times wider and its share of the memory runs out within a second
+// (it settled none of SCHOLL's 297 tasks, and the decisions lost that second).
+constexpr std::size_t DirectTasks = 256;
 
 // The busiest station of an assignment.
 std::int64_t BusiestStation(const ExactProblem& problem, const ExactSolution& solution) {
@@ -60,7 +67,7 @@ std::int64_t TimesLowerBound(const std::vector<std::int64_t>& times, std::int32_
 }  // namespace
 
 CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, const ExactLimits& limits,
-                          const std::function<void(const CycleProgress&)>& progress) {
+                          const std::function<void(const CycleProgress&)>& progress, const CycleSchedule& schedule) {
   assert(stations >= 1 && problem.modelTimes.empty());
   CycleSearch search;
   search.stations = stations;
@@ -108,6 +115,7 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
     return search;
   }
   high = std::max(low, BusiestStation(problem, search.solution));
+  const std::int64_t firstLow = low, firstHigh = high;
   auto report = [&] {
     if (progress) progress({high, low});
   };
@@ -162,12 +170,51 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   // packings need a few seconds of search, the slices grow fourfold while
   // it stays open, so it is taken up again less often: on SCHOLL's 28, 25
   // are then proven within 10 s (24 with doubling).
+  //
+  // Once the decisions have had a few seconds (`schedule`), the direct
+  // search over every cycle time at once (direct_cycle.h) joins them with a
+  // share of the time, until its states outgrow their memory. It settles
+  // some lines that the decisions leave open (ARC83 with 12 and with 20
+  // stations, in under two seconds of its own), while most lines are settled
+  // before it joins. It starts from the first bounds, not the decisions'
+  // later ones: from those its search order is another, and ARC83 with 12
+  // stations stays open. It does not take pinned tasks or rules.
   FitDecisions lowDecisions(problem, stations, limits.memoryEntries / 2);
   FitDecisions rangeDecisions(problem, stations, limits.memoryEntries / 2);
-  double lowSlice = InitialSlice, rangeSlice = InitialSlice;
-  double lowSpent = 0, rangeSpent = 0;
+  std::unique_ptr<DirectCycleSearch> direct;
+  std::int64_t directLower = 0;
+  const bool directFits = !problem.HasRules() && problem.times.size() >= 2 &&
+                          problem.times.size() <= DirectTasks && stations >= 2;
+  double lowSlice = InitialSlice, rangeSlice = InitialSlice, directSlice = InitialSlice;
+  double lowSpent = 0, rangeSpent = 0, directSpent = 0;
+  // The direct search's turn: it has joined, and had less than its share since.
+  const auto directTurn = [&] {
+    const double since = lowSpent + rangeSpent - schedule.directAfter;
+    return directFits && schedule.directShare > 0 && since >= 0 && !(direct && direct->GaveUp()) &&
+           directSpent * (1 - schedule.directShare) <= since * schedule.directShare;
+  };
   std::int64_t tryFrom = low;
   while (low < high && !stopped()) {
+    if (directTurn()) {
+      const Clock::time_point start = Clock::now();
+      if (!direct) {
+        direct = std::make_unique<DirectCycleSearch>(problem, stations, firstHigh, limits.memoryEntries / 4);
+        directLower = firstLow;
+      }
+      const auto slice = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(directSlice));
+      DirectCycleSearch::Answer answer = direct->Run(directLower, high, std::min(deadline, start + slice), limits.stop);
+      if (!answer.stations.empty()) {
+        high = answer.cycle;
+        search.solution = {};
+        search.solution.stations = std::move(answer.stations);
+      } else if (answer.exhausted) {
+        low = high;
+      }
+      report();
+      directSpent += std::chrono::duration<double>(Clock::now() - start).count();
+      directSlice *= 2;
+      continue;
+    }
     const bool atLow = lowSpent <= rangeSpent;
     if (!atLow && tryFrom >= high) {
       tryFrom = low;

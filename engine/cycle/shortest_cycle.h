@@ -20,7 +20,9 @@
 // new cycle time from what earlier ones at longer cycle times learnt
 // (FitDecisions). An assignment found at C lowers the
 // upper end to its busiest station; a proof that more than M stations are
-// needed at C raises the lower end above C.
+// needed at C raises the lower end above C. On lines that the decisions do
+// not settle at once, the direct search over every cycle time joins them
+// (CycleSchedule).
 
 #include <cstdint>
 
@@ -45,11 +47,21 @@ struct CycleProgress {
   std::int64_t lowerBound = 0;
 };
 
+// When the direct search over every cycle time at once (direct_cycle.h)
+// joins the decisions: after `directAfter` seconds of theirs, with
+// `directShare` of the time from then on (none at 0, all at 1). Its states
+// take at most a quarter of the limits' memory on top of the decisions'.
+struct CycleSchedule {
+  double directAfter = 2;
+  double directShare = 0.25;
+};
+
 // `problem`'s capacity is not used, and it has no models (the busiest
 // station is its time in `times`); `stations` is at least 1. The limits'
 // time limit and stop apply to the whole search; its progress callback is
 // not called (use `progress`).
 CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, const ExactLimits& limits = {},
-                          const std::function<void(const CycleProgress&)>& progress = {});
+                          const std::function<void(const CycleProgress&)>& progress = {},
+                          const CycleSchedule& schedule = {});
 
 }  // namespace balanceamento
