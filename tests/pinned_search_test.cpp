@@ -356,5 +356,25 @@ TEST(PinnedSearchTest, TheShortestCycleTimeKeepsTheZoningRules) {
   EXPECT_GT(unsatisfiable, 50 / testing::LongSuiteStride);
 }
 
+// Two groups together, each holding a predecessor of the other's task,
+// must share one station: at cycle time 10 their four tasks (15 in all) do
+// not fit, at 15 they stand in one station.
+TEST(PinnedSearchTest, GroupsThatPrecedeEachOtherShareAStation) {
+  ExactProblem problem{10, {4, 3, 5, 6, 2, 4, 3}, {{}, {0}, {1}, {}, {3}, {}, {}}, {}};
+  problem.together = {{1, 3}, {0, 4}};
+  const ExactSolution tooShort = SolveExactly(problem);
+  EXPECT_TRUE(tooShort.stations.empty());
+  EXPECT_TRUE(tooShort.unsatisfiable);
+  problem.capacity = 15;
+  const ExactSolution fits = SolveExactly(problem);
+  ASSERT_FALSE(fits.stations.empty());
+  EXPECT_FALSE(AssignmentFault(problem, fits));
+  const auto shared = std::find_if(fits.stations.begin(), fits.stations.end(), [](const auto& station) {
+    return std::find(station.begin(), station.end(), 0) != station.end();
+  });
+  ASSERT_NE(shared, fits.stations.end());
+  for (const std::int32_t task : {1, 3, 4}) EXPECT_NE(std::find(shared->begin(), shared->end(), task), shared->end());
+}
+
 }  // namespace
 }  // namespace balanceamento

@@ -8,18 +8,25 @@ namespace {
 
 std::size_t At(std::int32_t i) { return static_cast<std::size_t>(i); }
 
-// The tasks reachable from `from` along `arcs`, marked.
-std::vector<bool> Reach(const std::vector<std::int32_t>& from, const std::vector<std::vector<std::int32_t>>& arcs) {
+// The tasks reachable from `from` along `arcs`, marked. A task reached
+// brings the rest of its unit (`members`, by unit), which shares its
+// station: so two units that each precede the other are found to meet.
+std::vector<bool> Reach(const std::vector<std::int32_t>& from, const std::vector<std::vector<std::int32_t>>& arcs,
+                        const std::vector<std::int32_t>& unitOf, const std::vector<std::vector<std::int32_t>>& members) {
   std::vector<bool> reached(arcs.size(), false);
   std::vector<std::int32_t> stack = from;
+  const auto reach = [&](std::int32_t task) {
+    if (reached[At(task)]) return;
+    reached[At(task)] = true;
+    stack.push_back(task);
+  };
   while (!stack.empty()) {
     const std::int32_t task = stack.back();
     stack.pop_back();
-    for (const std::int32_t next : arcs[At(task)])
-      if (!reached[At(next)]) {
-        reached[At(next)] = true;
-        stack.push_back(next);
-      }
+    for (const std::int32_t next : arcs[At(task)]) {
+      reach(next);
+      for (const std::int32_t mate : members[At(unitOf[At(next)])]) reach(mate);
+    }
   }
   return reached;
 }
@@ -55,13 +62,16 @@ std::vector<std::int32_t> SharedStationUnits(const std::vector<std::vector<std::
   for (bool joined = true; joined;) {
     joined = false;
     std::vector<std::vector<std::int32_t>> members(n);
+    std::vector<std::int32_t> unitOf(n);
     for (std::size_t i = 0; i < n; ++i) {
       const auto task = static_cast<std::int32_t>(i);
-      members[At(find(task))].push_back(task);
+      unitOf[i] = find(task);
+      members[At(unitOf[i])].push_back(task);
     }
     for (std::size_t r = 0; r < n; ++r) {
       if (members[r].size() < 2) continue;
-      const std::vector<bool> after = Reach(members[r], successors), before = Reach(members[r], predecessors);
+      const std::vector<bool> after = Reach(members[r], successors, unitOf, members),
+                              before = Reach(members[r], predecessors, unitOf, members);
       for (std::size_t i = 0; i < n; ++i)
         if (after[i] && before[i]) joined = join(static_cast<std::int32_t>(i), static_cast<std::int32_t>(r)) || joined;
     }

@@ -3,7 +3,8 @@
 // Tasks that must share one station: the groups a rule puts together,
 // joined where they meet, with every task that precedence puts between two
 // tasks of one group (it must stand in their station too, or it would come
-// before one of them and after the other). The exact method's search under
+// before one of them and after the other), and so with groups that each
+// hold a predecessor of the other's tasks. The exact method's search under
 // rules, the classic method's first fit under rules and the rules' own
 // checks all take their units from here.
 
