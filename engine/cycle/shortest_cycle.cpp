@@ -182,7 +182,6 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   FitDecisions lowDecisions(problem, stations, limits.memoryEntries / 2);
   FitDecisions rangeDecisions(problem, stations, limits.memoryEntries / 2);
   std::unique_ptr<DirectCycleSearch> direct;
-  std::int64_t directLower = 0;
   const bool directFits = !problem.HasRules() && problem.times.size() >= 2 &&
                           problem.times.size() <= DirectTasks && stations >= 2;
   double lowSlice = InitialSlice, rangeSlice = InitialSlice, directSlice = InitialSlice;
@@ -197,12 +196,9 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   while (low < high && !stopped()) {
     if (directTurn()) {
       const Clock::time_point start = Clock::now();
-      if (!direct) {
-        direct = std::make_unique<DirectCycleSearch>(problem, stations, firstHigh, limits.memoryEntries / 4);
-        directLower = firstLow;
-      }
+      if (!direct) direct = std::make_unique<DirectCycleSearch>(problem, stations, firstHigh, limits.memoryEntries / 4);
       const auto slice = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(directSlice));
-      DirectCycleSearch::Answer answer = direct->Run(directLower, high, std::min(deadline, start + slice), limits.stop);
+      DirectCycleSearch::Answer answer = direct->Run(firstLow, high, std::min(deadline, start + slice), limits.stop);
       if (!answer.stations.empty()) {
         high = answer.cycle;
         search.solution = {};
