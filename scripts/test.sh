@@ -63,10 +63,10 @@ step "configurar e compilar (build/)"
 # In Release for /usr, as the Debian package is built: the package below is
 # made from this build, which is then also the Release build type's check.
 # Like every build here, a few sources are compiled as one (a unity build,
-# which halves the time); each header is also compiled on its own, so one
-# that does not include what it uses still fails.
+# which halves the time); the sanitizer build below also compiles each
+# header on its own, so one that does not include what it uses still fails.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_HEADER_CHECK=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON \
+  -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_BUILD_TESTS=ON -DBALANCEAMENTO_BUILD_BENCH=ON \
   $strict
 cmake --build build
 step "instalar os pacotes dos testes, do pacote e do fuzzing"
@@ -82,19 +82,20 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # Built with clang (the fuzzing's compiler, installed with it): in a third
 # less time than with GCC here, and its tests, optimised, run in a quarter
 # less; its warnings are errors too, GCC's being checked by the other
-# builds. Line tables only: quicker to build, and reports still name lines.
-# Only what the suite runs is built; its longest suites run in a short form
-# (every tenth case), having run whole above, and each suite in a few
-# processes, not one a test. The same build, with the
-# fuzzers' coverage hooks on the code they fuzz (the engine and the file
-# readers), gives the fuzz targets below, which so do not compile that code
-# a third time.
+# builds. At -O1 with line tables only: a seventh quicker to build than at
+# -O2 here, its tests a tenth slower, and reports still name lines. Each
+# header is also parsed on its own here (by clang, in a sixth less time than
+# GCC). Only what the suite runs is built; its longest suites run in a short
+# form (every tenth case), having run whole above, and each suite in a few
+# processes, not one a test. The same build, with the fuzzers' coverage
+# hooks on the code they fuzz (the engine and the file readers), gives the
+# fuzz targets below, which so do not compile that code a third time.
 step "compilar com os sanitizadores (build-asan/)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DCMAKE_UNITY_BUILD=ON -DBALANCEAMENTO_SANITIZE=ON -DBALANCEAMENTO_FUZZ=ON -DBALANCEAMENTO_BUILD_TESTS=ON \
-  -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
-cmake --build build-asan --target unit_tests ui_tests balanceamento-lote print_driver test_locale
+  -DBALANCEAMENTO_HEADER_CHECK=ON -DBALANCEAMENTO_BUILD_BENCH=OFF $strict
+cmake --build build-asan --target header_check unit_tests ui_tests balanceamento-lote print_driver test_locale
 
 echo "== the Debian package, made beside the steps above"
 step "montar e verificar o pacote (scripts/package.sh build)"
