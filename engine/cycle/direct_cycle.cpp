@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 
 #include "build_graphs.h"
@@ -29,9 +28,9 @@ constexpr std::uint64_t StepsPerLook = 4096;
 // The weight, per unassigned task, of the preference for states with fewer
 // tasks left, in units of idle time per station.
 constexpr double TaskTieBreak = 0.02;
-// A state's bytes besides its set: its fields, its place in a queue and in
-// the hash set; and an entry of the exact solver's memory, in which the
-// caller's memory size is counted.
+// A state's bytes besides its set: its fields, its place in a queue and its
+// two to four slots of the table of known states; and an entry of the exact
+// solver's memory, in which the caller's memory size is counted.
 constexpr std::size_t StateBytes = 40 + 24 + 32;
 constexpr std::size_t SolverEntryBytes = 40;
 
@@ -116,22 +115,6 @@ class Search final : public DirectCycleSearch::Impl {
     std::int32_t state;
     bool operator<(const Queued& other) const { return key > other.key; }  // least key on top
   };
-  struct SameStateHash {
-    const std::vector<State>* states;
-    std::size_t operator()(std::int32_t i) const {
-      const State& s = (*states)[At(i)];
-      const std::uint64_t level = static_cast<std::uint64_t>(s.stations) * 0x9e3779b97f4a7c15;
-      return static_cast<std::size_t>(s.assigned.Hash() ^ level);
-    }
-  };
-  struct SameState {
-    const std::vector<State>* states;
-    bool operator()(std::int32_t a, std::int32_t b) const {
-      const State& x = (*states)[At(a)];
-      const State& y = (*states)[At(b)];
-      return x.stations == y.stations && x.assigned == y.assigned;
-    }
-  };
   // What an expansion looks up for every load of its state.
   struct Expansion {
     std::int32_t index;
@@ -152,13 +135,13 @@ class Search final : public DirectCycleSearch::Impl {
 
   void Restart() {
     states_.clear();
-    seen_.clear();
+    slots_.assign(FirstSlots, Slot{});
     for (auto& queue : queues_) queue.clear();
     queued_ = 0;
     nextLevel_ = 0;
     cut_ = false;
     states_.push_back({Set{}, 0, 0, 0, 0, -1});
-    seen_.insert(0);
+    Place(0, HashOf(states_[0]));
     Push(0);
   }
 
@@ -347,6 +330,11 @@ class Search final : public DirectCycleSearch::Impl {
       return;
     }
     ++e.loads;
+    // The child's slot is fetched from memory while its bound is worked out.
+    const Set assigned = e.assigned | load;
+    const std::int32_t stations = states_[At(e.index)].stations + 1;
+    const std::uint64_t hash = HashOf(assigned, stations);
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
     const int left = e.left - 1;
     const std::int64_t restTime = e.restTime - time;
     std::int64_t value = std::max({e.value, time, lower_});
@@ -355,7 +343,8 @@ class Search final : public DirectCycleSearch::Impl {
     } else {
       // The rest's times, longest first: the state's less the load's.
       rest_.clear();
-      std::vector<std::int64_t> loadTimes;
+      std::vector<std::int64_t>& loadTimes = loadTimes_;
+      loadTimes.clear();
       load.ForEach([&](int j) { loadTimes.push_back(time_[At(j)]); });
       std::sort(loadTimes.begin(), loadTimes.end(), std::greater<>{});
       std::size_t skip = 0;
@@ -369,30 +358,53 @@ class Search final : public DirectCycleSearch::Impl {
       value = std::max(value, CountingBound(rest_, restTime, left));
     }
     if (value >= upper_) return;
-    Reach(e.assigned | load, e.assignedTime + time, value, std::max(e.busiest, time), e.index);
+    Reach(assigned, stations, hash, e.assignedTime + time, value, std::max(e.busiest, time), e.index);
   }
 
-  void Reach(const Set& assigned, std::int64_t time, std::int64_t value, std::int64_t busiest,
-             std::int32_t parent) {
-    const auto stations = states_[At(parent)].stations + 1;
-    states_.push_back({assigned, time, value, busiest, stations, parent});
-    const auto index = static_cast<std::int32_t>(states_.size() - 1);
-    const auto [at, added] = seen_.insert(index);
-    if (!added) {
-      states_.pop_back();
-      State& known = states_[At(*at)];
+  // A child of `parent`, with `stations` closed and the hash HashOf gives.
+  void Reach(const Set& assigned, std::int32_t stations, std::uint64_t hash, std::int64_t time, std::int64_t value,
+             std::int64_t busiest, std::int32_t parent) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; slots_[at].state >= 0; at = (at + 1) & mask) {
+      if (slots_[at].tag != static_cast<std::uint32_t>(hash >> 32)) continue;
+      State& known = states_[At(slots_[at].state)];
+      if (known.stations != stations || !(known.assigned == assigned)) continue;
       if (known.value <= value) return;
       known.value = value;
       known.busiest = busiest;
       known.parent = parent;
-      Push(*at);
+      Push(slots_[at].state);
       return;
     }
-    if (states_.size() > maxStates_) {
+    if (states_.size() >= maxStates_) {
       gaveUp_ = true;
       return;
     }
+    states_.push_back({assigned, time, value, busiest, stations, parent});
+    const auto index = static_cast<std::int32_t>(states_.size() - 1);
+    slots_[at] = {index, static_cast<std::uint32_t>(hash >> 32)};
+    if (states_.size() * 2 > slots_.size()) Grow();
     Push(index);
+  }
+
+  static std::uint64_t HashOf(const Set& assigned, std::int32_t stations) {
+    return assigned.Hash() ^ (static_cast<std::uint64_t>(stations) * 0x9e3779b97f4a7c15);
+  }
+  static std::uint64_t HashOf(const State& s) { return HashOf(s.assigned, s.stations); }
+
+  // Puts a state known to be new into the first free slot from its hash.
+  void Place(std::int32_t index, std::uint64_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].state >= 0) at = (at + 1) & mask;
+    slots_[at] = {index, static_cast<std::uint32_t>(hash >> 32)};
+  }
+
+  // Twice the slots, the states placed again: the table stays at most half full.
+  void Grow() {
+    slots_.assign(slots_.size() * 2, Slot{});
+    for (std::size_t i = 0; i < states_.size(); ++i) Place(static_cast<std::int32_t>(i), HashOf(states_[i]));
   }
 
   Loads<Set> PathTo(std::int32_t index) const {
@@ -414,11 +426,19 @@ class Search final : public DirectCycleSearch::Impl {
   std::int64_t totalTime_ = 0;  // of every task
   std::size_t maxStates_ = 0;
   std::vector<State> states_;
-  std::unordered_set<std::int32_t, SameStateHash, SameState> seen_{0, SameStateHash{&states_}, SameState{&states_}};
+  // The known states by set and level: open addressing, with part of each
+  // hash beside the index so that most slots are told apart without
+  // reading the state.
+  struct Slot {
+    std::int32_t state = -1;  // -1: free
+    std::uint32_t tag = 0;
+  };
+  static constexpr std::size_t FirstSlots = 1024;
+  std::vector<Slot> slots_;
   std::vector<std::vector<Queued>> queues_;  // heaps, by stations closed
   std::size_t queued_ = 0;
   std::size_t nextLevel_ = 0;
-  std::vector<std::int64_t> rest_;
+  std::vector<std::int64_t> rest_, loadTimes_;  // scratch for Consider
   std::int64_t lower_ = 0, upper_ = 0;
   Clock::time_point deadline_;
   std::stop_token stop_;
