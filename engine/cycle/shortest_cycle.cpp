@@ -19,6 +19,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double InitialSlice = 0.05;
 // How much longer each slice at the low end is than the last (see below).
 constexpr double LowSliceGrowth = 4;
+// How many times the range's time the low end's decisions have (see below).
+constexpr double LowWeight = 4;
 // The longest line that the direct search takes: on longer ones each state
 // is four times wider and its share of the memory runs out within a second
 // (it settled none of SCHOLL's 297 tasks, and the decisions lost that second).
@@ -157,9 +159,10 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
     else if (verdict == Verdict::Open) below = middle;
   }
 
-  // Two kinds of decisions share the time equally. At the low end: most
-  // classic lines fit at their lower bound, or just above, and only a
-  // search at that cycle time finds out. In the range above it, by
+  // Two kinds of decisions share the time, four fifths of it at the low
+  // end (`LowWeight`). At the low end: most classic lines fit at their
+  // lower bound, or just above, and only a search at that cycle time finds
+  // out. In the range above it, by
   // bisection: cycle times whose search runs out of its slice stay open for
   // now, the next tries go above them, where an assignment is easier to
   // find, and when none is left the slices double and the open ones are
@@ -168,8 +171,11 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
   // the range's many cycle times would otherwise push the low end's out of
   // the few that are kept. At the low end, where SCHOLL's near-perfect
   // packings need a few seconds of search, the slices grow fourfold while
-  // it stays open, so it is taken up again less often: on SCHOLL's 28, 25
-  // are then proven within 10 s (24 with doubling).
+  // it stays open, so it is taken up again less often. With equal shares,
+  // 26 of SCHOLL's 28 were proven within 10 s; with four fifths at the low
+  // end all 28 are (the last two in about 9 s), while the range, whose
+  // refutations also raise the low end, still has enough for the other
+  // classic lines.
   //
   // Once the decisions have had a few seconds (`schedule`), the direct
   // search over every cycle time at once (direct_cycle.h) joins them with a
@@ -211,7 +217,7 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
       directSlice *= 2;
       continue;
     }
-    const bool atLow = lowSpent <= rangeSpent;
+    const bool atLow = lowSpent <= rangeSpent * LowWeight;
     if (!atLow && tryFrom >= high) {
       tryFrom = low;
       rangeSlice *= 2;
