@@ -23,10 +23,9 @@ std::vector<bool> Reach(const std::vector<std::int32_t>& from, const std::vector
   while (!stack.empty()) {
     const std::int32_t task = stack.back();
     stack.pop_back();
-    for (const std::int32_t next : arcs[At(task)]) {
-      reach(next);
+    // The next task's whole unit, itself included.
+    for (const std::int32_t next : arcs[At(task)])
       for (const std::int32_t mate : members[At(unitOf[At(next)])]) reach(mate);
-    }
   }
   return reached;
 }

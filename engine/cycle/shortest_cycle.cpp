@@ -159,23 +159,21 @@ CycleSearch ShortestCycle(const ExactProblem& problem, std::int32_t stations, co
     else if (verdict == Verdict::Open) below = middle;
   }
 
-  // Two kinds of decisions share the time, four fifths of it at the low
-  // end (`LowWeight`). At the low end: most classic lines fit at their
-  // lower bound, or just above, and only a search at that cycle time finds
-  // out. In the range above it, by
-  // bisection: cycle times whose search runs out of its slice stay open for
-  // now, the next tries go above them, where an assignment is easier to
-  // find, and when none is left the slices double and the open ones are
-  // tried again. A decision tried again at the same cycle time goes on
-  // where it stopped (FitDecisions). Each kind has decisions of its own:
-  // the range's many cycle times would otherwise push the low end's out of
-  // the few that are kept. At the low end, where SCHOLL's near-perfect
-  // packings need a few seconds of search, the slices grow fourfold while
-  // it stays open, so it is taken up again less often. With equal shares,
-  // 26 of SCHOLL's 28 were proven within 10 s; with four fifths at the low
-  // end all 28 are (the last two in about 9 s), while the range, whose
-  // refutations also raise the low end, still has enough for the other
-  // classic lines.
+  // Two kinds of decisions share the time, four fifths of it at the low end
+  // (`LowWeight`). At the low end: most classic lines fit at their lower
+  // bound, or just above, and only a search at that cycle time finds out. In
+  // the range above it, by bisection: cycle times whose search runs out of its
+  // slice stay open for now, the next tries go above them, where an assignment
+  // is easier to find, and when none is left the slices double and the open
+  // ones are tried again. A decision tried again at the same cycle time goes
+  // on where it stopped (FitDecisions). Each kind has decisions of its own:
+  // the range's many cycle times would otherwise push the low end's out of the
+  // few that are kept. At the low end, where SCHOLL's near-perfect packings
+  // need a few seconds of search, the slices grow fourfold while it stays
+  // open, so it is taken up again less often. With equal shares, 26 of
+  // SCHOLL's 28 were proven within 10 s; with four fifths at the low end all
+  // 28 are (the last two in about 9 s), while the range, whose refutations
+  // also raise the low end, still has enough for the other classic lines.
   //
   // Once the decisions have had a few seconds (`schedule`), the direct
   // search over every cycle time at once (direct_cycle.h) joins them with a
